@@ -1,0 +1,50 @@
+#include "app/ProcessState.h"
+
+#include "app/AudioManager.h"
+#include "app/EventManager.h"
+#include "app/GameManager.h"
+#include "app/PanelOptions.h"
+#include "app/UIManager.h"
+#include "board/AvatarController.h"
+#include "board/DiceGlowHelper.h"
+#include "board/TableRotate.h"
+#include "engine/Audio.h"
+#include "engine/MainThread.h"
+#include "engine/Resources.h"
+#include "engine/Time.h"
+#include "localization/Localization.h"
+#include "rules/LocalStats.h"
+#include "rules/Player.h"
+#include "rules/PlayersManager.h"
+#include "rules/WinnerManager.h"
+#include "services/AdsManager.h"
+#include "services/RemoteServicesManager.h"
+#include "shop/AvatarsLoader.h"
+#include "shop/EquipmentManager.h"
+
+namespace brisquel {
+
+void ResetProcessState() {
+  engine::Time::Reset();
+  engine::Resources::Clear();
+  engine::MainThread::Clear();
+  EventManager::ResetStatics();
+  GameManager::ResetStatics();
+  AudioManager::ResetStatics();
+  UIManager::ResetStatics();
+  PanelOptions::ResetStatics();
+  Player::ResetStatics();
+  PlayersManager::ResetStatics();
+  WinnerManager::ResetStatics();
+  LocalStats::ResetStatics();
+  TableRotate::ResetStatics();
+  AvatarController::ResetStatics();
+  DiceGlowHelper::ResetStatics();
+  EquipmentManager::ResetStatics();
+  AvatarsLoader::ResetStatics();
+  Localization::ResetStatics();
+  AdsManager::ResetStatics();
+  RemoteServicesManager::ResetStatics();
+}
+
+}  // namespace brisquel

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/headless/HeadlessHost.h"
+#include "engine/prefs/PrefsStore.h"
+
+namespace brisquel {
+
+/// One run of the game on the headless back end: the settings store in the data folder, the
+/// scene, the virtual clock. Launching again on the same data is a second launch, as a new
+/// process would see it.
+class App {
+ public:
+  struct Options {
+    std::filesystem::path dataDir;
+    std::uint64_t seed = 1;
+    /// The device language as a POSIX locale; empty for the process locale.
+    std::string locale;
+  };
+
+  explicit App(Options options);
+  ~App();
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  /// Starts the app and runs its first frame.
+  void Launch();
+  /// Ends the app as the platform does: nothing is saved.
+  void Kill();
+  bool Running() const { return scene != nullptr; }
+
+  /// The store, opened on first use (scripts may write keys before the app starts).
+  engine::PrefsStore& Store();
+  engine::Scene& GetScene() { return *scene; }
+  engine::headless::HeadlessHost& Host() { return *host; }
+  Options& GetOptions() { return options; }
+
+  /// Sends the app to the background (true) or brings it back.
+  void Pause(bool paused);
+  bool Paused() const { return paused; }
+  /// Runs frames for `seconds` of real time; in the background the clock runs on without frames.
+  void Advance(double seconds);
+  void RunFrames(long n);
+
+  static std::filesystem::path AssetRoot();
+
+ private:
+  Options options;
+  std::unique_ptr<engine::PrefsStore> store;
+  std::unique_ptr<engine::Scene> scene;
+  std::unique_ptr<engine::headless::HeadlessHost> host;
+  int fileSink = 0;
+  bool paused = false;
+};
+
+}  // namespace brisquel

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "cli/App.h"
+#include "engine/Log.h"
+
+namespace brisquel {
+
+/// A bad line of a script; reported as FILE:LINE: message with exit code 2.
+class ScriptError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+/// Runs the game headless from a script, one command a line ('#' starts a comment). The
+/// commands are a contract for tests; the README lists them.
+class ScriptRunner {
+ public:
+  ScriptRunner(App::Options options, std::ostream& out, std::ostream& err);
+  ~ScriptRunner();
+
+  /// Runs the file; returns 0, 1 for a failed expect, 2 for a bad line.
+  int RunFile(const std::string& file);
+  /// Runs script text (for tests); `name` is used in messages.
+  int RunText(const std::string& text, const std::string& name);
+
+  /// Splits a line into words; a "quoted string" is one word, with \" and \\ escapes.
+  static std::vector<std::string> Tokenize(const std::string& line);
+  /// The value at a path such as seats[1].pins[0].pos; nullopt when the path leads nowhere.
+  static std::optional<nlohmann::json> Lookup(const nlohmann::json& root, const std::string& path);
+  /// Compares found against a script value with one of == != < <= > >= has.
+  static bool Compare(const nlohmann::json& found, const std::string& op,
+                      const nlohmann::json& expected);
+  /// A script value: a number, true, false or a "string".
+  static nlohmann::json ParseValue(const std::string& word);
+
+ private:
+  struct Command {
+    std::function<void(const std::vector<std::string>&, const std::string&)> run;
+    std::size_t minArgs;
+    std::size_t maxArgs;
+    const char* usage;
+  };
+  class ExpectFailed : public std::runtime_error {
+   public:
+    using std::runtime_error::runtime_error;
+  };
+
+  void RegisterCommands();
+  void RunLine(const std::string& line);
+  App& Started();
+  nlohmann::json State();
+
+  App app;
+  std::ostream& out;
+  std::ostream* outPtr = &out;
+  std::ostream& err;
+  std::vector<std::string> lastPrinted;
+  std::map<std::string, Command> commands;
+  engine::LogCapture logCapture;
+  std::size_t soundsSeen = 0;
+  std::size_t eventsSeen = 0;
+};
+
+}  // namespace brisquel

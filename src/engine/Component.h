@@ -1,0 +1,92 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <type_traits>
+
+#include "engine/Step.h"
+
+namespace engine {
+
+class GameObject;
+class Scene;
+
+/// Base of every behaviour attached to a GameObject. The engine calls the hooks in this order:
+/// Awake (at creation, or when its object is first active), OnEnable, Start (once, before its first
+/// frame while active), then FixedUpdate/Update each frame, OnDisable, OnDestroy. Per-frame work is
+/// opt-in: only a class that overrides Update or FixedUpdate is walked each frame.
+class Component {
+ public:
+  Component() = default;
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+  virtual ~Component() = default;
+
+  GameObject& gameObject() const { return *owner; }
+  Scene& scene() const;
+
+  bool enabled() const { return enabledSelf; }
+  void SetEnabled(bool value);
+  /// Enabled and its object active in the hierarchy.
+  bool isActiveAndEnabled() const { return activeNow; }
+
+  /// Starts a timed step owned by this component; runs it to its first wait. Returns 0 when the
+  /// step finished at once or this component is inactive (an inactive component starts nothing).
+  std::uint64_t StartStep(Step step);
+  void StopStep(std::uint64_t id);
+  void StopAllSteps();
+  std::size_t PendingSteps() const;
+
+  /// Calls `fn` after `delay` scaled seconds, and then every `rate` seconds when rate > 0.
+  std::uint64_t Invoke(std::function<void()> fn, float delay);
+  std::uint64_t InvokeRepeating(std::function<void()> fn, float delay, float rate);
+
+  template <class T>
+  T* GetComponent() const;
+
+  /// Components queued to start in the same frame start in ascending order of this value.
+  int executionOrder = 0;
+
+ public:
+  // The hooks are public so that the engine can tell which ones a class overrides; overrides stay
+  // public too.
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void FixedUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnApplicationPause(bool /*paused*/) {}
+
+ private:
+  friend class GameObject;
+  friend class Scene;
+
+  void RefreshActive();
+
+  GameObject* owner = nullptr;
+  bool enabledSelf = true;
+  bool activeNow = false;
+  bool awoken = false;
+  bool started = false;
+  bool startQueued = false;
+  bool wantsUpdate = false;
+  bool wantsFixedUpdate = false;
+  bool destroyed = false;
+  int updateSlot = -1;
+  int fixedSlot = -1;
+};
+
+namespace detail {
+template <class T>
+constexpr bool OverridesUpdate() {
+  return !std::is_same_v<decltype(&T::Update), decltype(&Component::Update)>;
+}
+template <class T>
+constexpr bool OverridesFixedUpdate() {
+  return !std::is_same_v<decltype(&T::FixedUpdate), decltype(&Component::FixedUpdate)>;
+}
+}  // namespace detail
+
+}  // namespace engine

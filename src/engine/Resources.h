@@ -1,0 +1,92 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+/// Any asset loaded by its resource path ("Dices/diceModel3/dice/5").
+struct Asset {
+  virtual ~Asset() = default;
+  std::string path;
+  std::filesystem::path file;
+};
+
+/// A picture; its pixels are read by the drawing back end when it first draws it.
+struct Sprite : Asset {
+  int width = 0;
+  int height = 0;
+};
+
+/// A text resource ("Localization/Language/rules").
+struct TextAsset : Asset {
+  std::string text;
+};
+
+/// A sound clip; length in seconds, from the file.
+struct AudioClip : Asset {
+  float length = 0.0f;
+  int sampleRate = 0;
+  int channels = 0;
+};
+
+/// A font file.
+struct Font : Asset {};
+
+template <class T>
+using Handle = std::shared_ptr<T>;
+
+/// Loads resources by path from the asset folders (generated first, then authored). Handles are
+/// shared; the cache holds one reference, so an asset nobody else holds is unused. A missing
+/// resource is an empty handle, never an exception.
+class Resources {
+ public:
+  static void SetRoots(std::vector<std::filesystem::path> roots);
+  static const std::vector<std::filesystem::path>& Roots() { return roots; }
+
+  static Handle<Sprite> LoadSprite(const std::string& path);
+  static Handle<TextAsset> LoadText(const std::string& path);
+  static Handle<AudioClip> LoadAudio(const std::string& path);
+  static Handle<Font> LoadFont(const std::string& path);
+
+  template <class T>
+  static Handle<T> Load(const std::string& path);
+
+  /// Drops the asset from the cache; handles still held keep their copy alive.
+  static void Unload(const std::string& path);
+  /// Drops every cached asset that no handle outside the cache refers to; returns how many.
+  static std::size_t UnloadUnusedAssets();
+  static std::size_t LoadedCount() { return cache.size(); }
+  static bool IsLoaded(const std::string& path) { return cache.count(path) > 0; }
+  static void Clear() { cache.clear(); }
+
+  /// The file for a path, trying the given extensions in each root.
+  static std::filesystem::path Locate(const std::string& path,
+                                      std::initializer_list<const char*> extensions);
+
+ private:
+  static inline std::vector<std::filesystem::path> roots;
+  static inline std::map<std::string, std::shared_ptr<Asset>> cache;
+};
+
+template <>
+inline Handle<Sprite> Resources::Load<Sprite>(const std::string& p) {
+  return LoadSprite(p);
+}
+template <>
+inline Handle<TextAsset> Resources::Load<TextAsset>(const std::string& p) {
+  return LoadText(p);
+}
+template <>
+inline Handle<AudioClip> Resources::Load<AudioClip>(const std::string& p) {
+  return LoadAudio(p);
+}
+template <>
+inline Handle<Font> Resources::Load<Font>(const std::string& p) {
+  return LoadFont(p);
+}
+
+}  // namespace engine

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/GameObject.h"
+#include "engine/Steps.h"
+
+namespace engine {
+
+/// The world: the root objects, the per-frame walk lists, the pending timed steps and the
+/// objects waiting to be destroyed. While it is being built (`BeginLoad`/`EndLoad`) no hook runs,
+/// so the builder can wire every reference first, as a scene file would.
+class Scene {
+ public:
+  Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+  ~Scene();
+
+  GameObject& CreateObject(const std::string& name, GameObject* parent = nullptr);
+  /// Destroys at the end of the frame.
+  void Destroy(GameObject& object);
+
+  void BeginLoad() { loading = true; }
+  /// Runs Awake and OnEnable of every active component, in creation order.
+  void EndLoad();
+  bool Loading() const { return loading; }
+
+  GameObject* FindWithTag(const std::string& tag) const;
+  std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag) const;
+  /// A root-relative path of names ("canvas/panelPlayers/playButton"), or a bare name found
+  /// anywhere (the first in creation order).
+  GameObject* Find(const std::string& pathOrName) const;
+  std::vector<GameObject*> FindAllByName(const std::string& name) const;
+  const std::vector<std::unique_ptr<GameObject>>& roots() const { return rootList; }
+
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const {
+    for (auto& r : rootList) {
+      if (auto* t = r->GetComponentInChildren<T>(includeInactive)) return t;
+    }
+    return nullptr;
+  }
+
+  StepScheduler& steps() { return scheduler; }
+  const StepScheduler& steps() const { return scheduler; }
+
+  /// The frame phases; the order lives in Loop.cpp.
+  void RunStarts();
+  void RunFixedUpdates();
+  void RunUpdates();
+  void RunDestroys();
+  void BroadcastPause(bool paused);
+
+  /// True when some component does work every frame.
+  bool HasFrameWork() const { return liveUpdaters > 0 || liveFixed > 0; }
+
+ private:
+  friend class Component;
+  friend class GameObject;
+
+  void Register(Component& c);
+  void Unregister(Component& c);
+  void QueueStart(Component& c);
+  void Teardown();
+  static void Walk(GameObject& o, const std::function<void(GameObject&)>& fn);
+
+  std::vector<std::unique_ptr<GameObject>> rootList;
+  std::vector<Component*> updaters;
+  std::vector<Component*> fixedUpdaters;
+  std::vector<Component*> pendingStarts;
+  std::vector<GameObject*> pendingDestroys;
+  std::size_t liveUpdaters = 0;
+  std::size_t liveFixed = 0;
+  bool loading = false;
+  bool tearingDown = false;
+  StepScheduler scheduler;
+};
+
+}  // namespace engine

@@ -1,0 +1,125 @@
+#pragma once
+
+#include <coroutine>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <utility>
+
+namespace engine {
+
+struct StepTask;
+
+/// A timed step: a C++20 coroutine that waits on scaled seconds, frames or conditions. Started and
+/// owned by a component (Component::StartStep); a step may also co_await another Step, which runs
+/// as part of it.
+class Step {
+ public:
+  struct promise_type;
+  using Handle = std::coroutine_handle<promise_type>;
+
+  struct FinalAwaiter {
+    bool await_ready() const noexcept { return false; }
+    std::coroutine_handle<> await_suspend(Handle h) noexcept {
+      if (auto c = h.promise().continuation) return c;
+      return std::noop_coroutine();
+    }
+    void await_resume() const noexcept {}
+  };
+
+  struct promise_type {
+    std::coroutine_handle<> continuation;
+    StepTask* task = nullptr;
+    Step get_return_object() { return Step(Handle::from_promise(*this)); }
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    FinalAwaiter final_suspend() noexcept { return {}; }
+    void return_void() {}
+    // Broken invariants in game code must reach the loop, as an uncaught error would.
+    void unhandled_exception() { throw; }
+  };
+
+  Step() = default;
+  explicit Step(Handle h) : handle(h) {}
+  Step(Step&& o) noexcept : handle(std::exchange(o.handle, {})) {}
+  Step& operator=(Step&& o) noexcept {
+    if (this != &o) {
+      Reset();
+      handle = std::exchange(o.handle, {});
+    }
+    return *this;
+  }
+  Step(const Step&) = delete;
+  Step& operator=(const Step&) = delete;
+  ~Step() { Reset(); }
+
+  bool Valid() const { return static_cast<bool>(handle); }
+  Handle Release() { return std::exchange(handle, {}); }
+
+  // Awaiting a step runs it as a part of the awaiting one.
+  bool await_ready() const noexcept { return !handle || handle.done(); }
+  std::coroutine_handle<> await_suspend(Handle parent) noexcept {
+    handle.promise().continuation = parent;
+    handle.promise().task = parent.promise().task;
+    return handle;
+  }
+  void await_resume() const noexcept {}
+
+ private:
+  void Reset() {
+    if (handle) handle.destroy();
+    handle = {};
+  }
+  Handle handle;
+};
+
+/// What a suspended step waits for.
+enum class WaitKind { None, Seconds, NextFrame, Until, EndOfFrame };
+
+struct StepWait {
+  WaitKind kind = WaitKind::None;
+  double deadline = 0.0;
+  std::function<bool()> until;
+};
+
+/// Registers the wait on the task of the suspending step; defined in Steps.cpp.
+void SuspendStep(StepTask* task, std::coroutine_handle<> leaf, StepWait wait);
+
+/// Waits `seconds` of scaled time; 0 lasts until the next frame.
+struct WaitSeconds {
+  float seconds;
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Step::Handle h);
+  void await_resume() const noexcept {}
+};
+
+/// Waits one frame.
+struct NextFrame {
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Step::Handle h);
+  void await_resume() const noexcept {}
+};
+
+/// Waits until the end of this frame, after drawing.
+struct WaitEndOfFrame {
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Step::Handle h);
+  void await_resume() const noexcept {}
+};
+
+/// Waits until `pred` holds, checked once a frame from the next frame on.
+struct WaitUntil {
+  std::function<bool()> pred;
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Step::Handle h);
+  void await_resume() const noexcept {}
+};
+
+/// Waits while `pred` holds, checked once a frame from the next frame on.
+struct WaitWhile {
+  std::function<bool()> pred;
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Step::Handle h);
+  void await_resume() const noexcept {}
+};
+
+}  // namespace engine

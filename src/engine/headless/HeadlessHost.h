@@ -1,0 +1,59 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "engine/Audio.h"
+#include "engine/Loop.h"
+
+namespace engine::headless {
+
+/// Sound output that plays nothing: sources keep their own timing and every play is recorded.
+class SilentAudioDevice : public AudioDevice {
+ public:
+  void PlayMain(int, const AudioClip&, bool, float, float) override {}
+  void PlayOneShot(int, const AudioClip&, float) override {}
+  void Stop(int) override {}
+  void SetVolume(int, float) override {}
+};
+
+/// Input that scripts and tests queue; it is delivered in the input phase of the next frame.
+class ScriptedPresenter : public FramePresenter {
+ public:
+  void Queue(std::function<void(Scene&)> event) { events.push_back(std::move(event)); }
+  void PollInput(Scene& scene) override;
+  void Draw(Scene&) override { ++drawn; }
+  long framesDrawn() const { return drawn; }
+
+ private:
+  std::vector<std::function<void(Scene&)>> events;
+  long drawn = 0;
+};
+
+/// Runs a scene on a virtual clock at 60 frames per second, as fast as the machine allows.
+class HeadlessHost {
+ public:
+  static constexpr float kFrameSeconds = 1.0f / 60.0f;
+
+  explicit HeadlessHost(Scene& scene);
+  ~HeadlessHost();
+  HeadlessHost(const HeadlessHost&) = delete;
+  HeadlessHost& operator=(const HeadlessHost&) = delete;
+
+  void RunFrames(long n);
+  /// Runs frames for `seconds` of the virtual clock (rounded to whole frames).
+  void Advance(double seconds);
+  /// Runs frames until `done` holds or `maxSeconds` have passed; true when it held.
+  bool RunUntil(const std::function<bool()>& done, double maxSeconds);
+
+  ScriptedPresenter& input() { return presenter; }
+  Loop& loop() { return frameLoop; }
+
+ private:
+  Scene* scenePtr;
+  ScriptedPresenter presenter;
+  SilentAudioDevice audio;
+  Loop frameLoop;
+};
+
+}  // namespace engine::headless

@@ -1,0 +1,483 @@
+#include "engine/prefs/SqlitePrefsStore.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <cstring>
+#include <stdexcept>
+#include <system_error>
+#include <utility>
+
+namespace engine {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Marks the file as ours, so a database of another program is not taken for an empty store.
+constexpr int kApplicationId = 0x42525351;
+constexpr int kSchemaVersion = 1;
+// Floats are stored as their 32 bits: a REAL would turn NaN into NULL and is wider than needed.
+constexpr const char* kCreateTable =
+    "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, "
+    "value ANY NOT NULL) STRICT, WITHOUT ROWID";
+
+class SqliteError : public std::runtime_error {
+ public:
+  SqliteError(int code, const std::string& message) : std::runtime_error(message), code(code) {}
+  int code;
+};
+
+// The file is there but is not a settings store we can read: it is moved aside.
+class DamagedStore : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+std::string OneLine(std::string text) {
+  for (char& c : text) {
+    if (c == '\n' || c == '\r') c = ' ';
+  }
+  return text;
+}
+
+std::string ErrorText(sqlite3* handle, int code) {
+  std::string text = handle != nullptr ? sqlite3_errmsg(handle) : sqlite3_errstr(code);
+  int systemError = handle != nullptr ? sqlite3_system_errno(handle) : 0;
+  if (systemError != 0) text += " (" + std::generic_category().message(systemError) + ")";
+  return OneLine(text);
+}
+
+void Check(sqlite3* handle, int code) {
+  if (code != SQLITE_OK && code != SQLITE_ROW && code != SQLITE_DONE) {
+    throw SqliteError(code, ErrorText(handle, code));
+  }
+}
+
+// Codes that mean the file itself cannot be read as a database, as opposed to the folder
+// refusing the side files or another process holding a lock. A file that cannot be opened
+// at all is caught before SQLite sees it.
+bool IsDamage(int code) {
+  switch (code & 0xff) {
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+    case SQLITE_IOERR:
+    case SQLITE_FORMAT:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool Exists(const fs::path& path) {
+  std::error_code ec;
+  return fs::symlink_status(path, ec).type() != fs::file_type::not_found;
+}
+
+fs::path WithSuffix(const fs::path& path, const char* suffix) {
+  return fs::path(path).concat(suffix);
+}
+
+std::string Timestamp(std::chrono::system_clock::time_point when) {
+  std::time_t seconds = std::chrono::system_clock::to_time_t(when);
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  char buffer[32];
+  std::size_t length = std::strftime(buffer, sizeof buffer, "%Y%m%d-%H%M%S", &local);
+  return std::string(buffer, length);
+}
+
+// Moves the file and its WAL side files to "<name>.damaged-<stamp>[-n]" beside it and returns
+// the new file name. The side files go too: left behind, SQLite would replay a stale WAL
+// into the fresh store.
+std::string MoveAside(const fs::path& file, std::chrono::system_clock::time_point when) {
+  const std::string base = file.filename().string() + ".damaged-" + Timestamp(when);
+  fs::path target;
+  for (int n = 0;; ++n) {
+    target = file.parent_path() / (n == 0 ? base : base + "-" + std::to_string(n));
+    if (!Exists(target) && !Exists(WithSuffix(target, "-wal")) &&
+        !Exists(WithSuffix(target, "-shm"))) {
+      break;
+    }
+  }
+  fs::rename(file, target);
+  for (const char* suffix : {"-wal", "-shm"}) {
+    if (Exists(WithSuffix(file, suffix))) {
+      fs::rename(WithSuffix(file, suffix), WithSuffix(target, suffix));
+    }
+  }
+  return target.filename().string();
+}
+
+// Looked at before SQLite opens the file: SQLite would rebuild the -shm beside a file that is
+// not a database at all, and the user's side files are to be kept as they were.
+void CheckHeader(const fs::path& file) {
+  static constexpr char kMagic[] = "SQLite format 3";
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw DamagedStore("cannot be read (" + std::generic_category().message(errno) + ")");
+  char header[sizeof kMagic] = {};
+  const ssize_t got = ::read(fd, header, sizeof header);
+  const int readError = errno;
+  ::close(fd);
+  if (got < 0) throw DamagedStore("cannot be read (" + std::generic_category().message(readError) + ")");
+  // An empty file is a database with nothing in it yet.
+  if (got == 0) return;
+  if (got != static_cast<ssize_t>(sizeof header) || std::memcmp(header, kMagic, sizeof kMagic) != 0) {
+    throw DamagedStore("not a database (unknown header)");
+  }
+}
+
+}  // namespace
+
+class SqlitePrefsStore::Database {
+ public:
+  class Statement {
+   public:
+    Statement() = default;
+    Statement(sqlite3* handle, const char* sql) : handle(handle) {
+      Check(handle, sqlite3_prepare_v3(handle, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr));
+    }
+    ~Statement() { sqlite3_finalize(stmt); }
+    Statement(Statement&& other) noexcept
+        : handle(other.handle), stmt(std::exchange(other.stmt, nullptr)) {}
+    Statement& operator=(Statement&& other) noexcept {
+      std::swap(handle, other.handle);
+      std::swap(stmt, other.stmt);
+      return *this;
+    }
+
+    // The text must outlive the next Step.
+    void Bind(int index, const std::string& text) {
+      Check(handle, sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()),
+                                      SQLITE_STATIC));
+    }
+    void Bind(int index, std::int64_t number) {
+      Check(handle, sqlite3_bind_int64(stmt, index, number));
+    }
+    // True while there is a row to read; resets the statement when done.
+    bool Step() {
+      int code = sqlite3_step(stmt);
+      if (code == SQLITE_ROW) return true;
+      sqlite3_reset(stmt);
+      sqlite3_clear_bindings(stmt);
+      Check(handle, code);
+      return false;
+    }
+    void Run() {
+      while (Step()) {
+      }
+    }
+    int Type(int column) const { return sqlite3_column_type(stmt, column); }
+    std::int64_t Integer(int column) const { return sqlite3_column_int64(stmt, column); }
+    std::string Text(int column) const {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+      return text == nullptr ? std::string()
+                             : std::string(text, sqlite3_column_bytes(stmt, column));
+    }
+
+   private:
+    sqlite3* handle = nullptr;
+    sqlite3_stmt* stmt = nullptr;
+  };
+
+  explicit Database(const fs::path& file) {
+    int code = sqlite3_open_v2(file.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                               nullptr);
+    if (code != SQLITE_OK) {
+      SqliteError error(code, ErrorText(handle, code));
+      sqlite3_close_v2(handle);
+      throw error;
+    }
+    sqlite3_extended_result_codes(handle, 1);
+    // Until the file is known to be ours, closing must not checkpoint the WAL into it: a
+    // damaged file and its WAL are kept for the user exactly as they were.
+    KeepWalOnClose(true);
+    // A second copy of the game may hold the write lock for a moment.
+    sqlite3_busy_timeout(handle, 2000);
+  }
+  ~Database() {
+    // Statements first: closing with live statements would leave the handle open.
+    for (Statement* statement : {&begin, &commit, &rollback, &upsert, &remove, &clear}) {
+      *statement = Statement();
+    }
+    sqlite3_close_v2(handle);
+  }
+  Database(const Database&) = delete;
+  Database& operator=(const Database&) = delete;
+
+  void KeepWalOnClose(bool keep) {
+    sqlite3_db_config(handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, keep ? 1 : 0, nullptr);
+  }
+  Statement Prepare(const char* sql) { return Statement(handle, sql); }
+  // Only for constant text: everything that comes from outside is bound.
+  void Exec(const char* sql) { Check(handle, sqlite3_exec(handle, sql, nullptr, nullptr, nullptr)); }
+  std::int64_t QueryInteger(const char* sql) {
+    Statement query = Prepare(sql);
+    std::int64_t result = query.Step() ? query.Integer(0) : 0;
+    query.Run();
+    return result;
+  }
+  bool InTransaction() const { return sqlite3_get_autocommit(handle) == 0; }
+
+  // Everything below only reads, so a failure here says the file is damaged.
+  PrefsValues ReadStore(bool& fresh) {
+    CheckIntegrity();
+    fresh = IsEmptyDatabase();
+    PrefsValues values;
+    if (!fresh) {
+      CheckSchema();
+      values = LoadValues();
+    }
+    return values;
+  }
+
+  // Switches to WAL, creates the table on a fresh file and prepares the statements of Save.
+  void SetUp(bool fresh) {
+    KeepWalOnClose(false);
+    Statement mode = Prepare("PRAGMA journal_mode=WAL");
+    std::string journal = mode.Step() ? mode.Text(0) : std::string();
+    mode.Run();
+    if (journal != "wal") throw SqliteError(SQLITE_ERROR, "cannot use WAL (" + journal + ")");
+    // In WAL mode NORMAL survives a killed process; only power loss can undo the last commits.
+    Exec("PRAGMA synchronous=NORMAL");
+    if (fresh) {
+      Exec("BEGIN IMMEDIATE");
+      Exec(kCreateTable);
+      Exec(("PRAGMA application_id=" + std::to_string(kApplicationId)).c_str());
+      Exec(("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str());
+      Exec("COMMIT");
+    }
+    begin = Prepare("BEGIN IMMEDIATE");
+    commit = Prepare("COMMIT");
+    rollback = Prepare("ROLLBACK");
+    upsert = Prepare(
+        "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3) "
+        "ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value");
+    remove = Prepare("DELETE FROM prefs WHERE key = ?1");
+    clear = Prepare("DELETE FROM prefs");
+  }
+
+  Statement begin, commit, rollback, upsert, remove, clear;
+
+ private:
+  void CheckIntegrity() {
+    Statement check = Prepare("PRAGMA integrity_check(1)");
+    std::string result = check.Step() ? check.Text(0) : std::string();
+    check.Run();
+    if (result != "ok") throw DamagedStore("integrity check failed: " + OneLine(result));
+  }
+
+  bool IsEmptyDatabase() {
+    return QueryInteger("SELECT count(*) FROM sqlite_schema") == 0 &&
+           QueryInteger("PRAGMA application_id") == 0 && QueryInteger("PRAGMA user_version") == 0;
+  }
+
+  void CheckSchema() {
+    Statement objects = Prepare("SELECT type, name, sql FROM sqlite_schema");
+    int count = 0;
+    bool ours = false;
+    while (objects.Step()) {
+      ++count;
+      ours = objects.Text(0) == "table" && objects.Text(1) == "prefs" &&
+             objects.Text(2) == kCreateTable;
+    }
+    if (count != 1 || !ours || QueryInteger("PRAGMA application_id") != kApplicationId ||
+        QueryInteger("PRAGMA user_version") != kSchemaVersion) {
+      throw DamagedStore("not a settings store (unexpected schema)");
+    }
+  }
+
+  PrefsValues LoadValues() {
+    PrefsValues values;
+    Statement rows = Prepare("SELECT key, kind, value FROM prefs");
+    while (rows.Step()) {
+      const std::string kind = rows.Text(1);
+      const int type = rows.Type(2);
+      const std::int64_t number = type == SQLITE_INTEGER ? rows.Integer(2) : 0;
+      if (kind == "int" && type == SQLITE_INTEGER && number >= INT_MIN && number <= INT_MAX) {
+        values.Set(rows.Text(0), static_cast<int>(number));
+      } else if (kind == "float" && type == SQLITE_INTEGER && number >= 0 &&
+                 number <= UINT32_MAX) {
+        values.Set(rows.Text(0), std::bit_cast<float>(static_cast<std::uint32_t>(number)));
+      } else if (kind == "string" && type == SQLITE_TEXT) {
+        values.Set(rows.Text(0), rows.Text(2));
+      } else {
+        rows.Run();
+        throw DamagedStore("a stored value does not match its type");
+      }
+    }
+    return values;
+  }
+
+  sqlite3* handle = nullptr;
+};
+
+namespace {
+
+std::unique_ptr<SqlitePrefsStore::Database> OpenDatabase(const fs::path& file,
+                                                          PrefsValues& values) {
+  const bool existed = Exists(file);
+  std::unique_ptr<SqlitePrefsStore::Database> db;
+  bool fresh = false;
+  try {
+    if (existed) CheckHeader(file);
+    db = std::make_unique<SqlitePrefsStore::Database>(file);
+    values = db->ReadStore(fresh);
+  } catch (const SqliteError& error) {
+    if (existed && IsDamage(error.code)) throw DamagedStore(error.what());
+    throw;
+  }
+  db->SetUp(fresh);
+  return db;
+}
+
+}  // namespace
+
+std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const std::filesystem::path& file,
+                                                         LogError logError, Clock now) {
+  if (!logError) logError = [](const std::string&) {};
+  if (!now) now = [] { return std::chrono::system_clock::now(); };
+  const std::string inMemory = "; settings are kept for this run only";
+  auto store = [&](std::unique_ptr<Database> db, PrefsValues values) {
+    return std::unique_ptr<SqlitePrefsStore>(
+        new SqlitePrefsStore(std::move(db), std::move(values), logError));
+  };
+
+  PrefsValues values;
+  try {
+    auto db = OpenDatabase(file, values);
+    return store(std::move(db), std::move(values));
+  } catch (const DamagedStore& damaged) {
+    std::string movedTo;
+    try {
+      movedTo = MoveAside(file, now());
+    } catch (const fs::filesystem_error& error) {
+      logError("Settings store damaged and could not be moved aside (" +
+               error.code().message() + "): " + damaged.what() + inMemory);
+      return store(nullptr, {});
+    }
+    logError("Settings store damaged, moved aside to " + movedTo + ": " + damaged.what());
+  } catch (const std::exception& error) {
+    logError("Settings store cannot be opened at " + file.string() + ": " + error.what() +
+             inMemory);
+    return store(nullptr, {});
+  }
+
+  try {
+    auto db = OpenDatabase(file, values);
+    return store(std::move(db), std::move(values));
+  } catch (const std::exception& error) {
+    logError("Settings store cannot be created at " + file.string() + ": " + error.what() +
+             inMemory);
+    return store(nullptr, {});
+  }
+}
+
+SqlitePrefsStore::SqlitePrefsStore(std::unique_ptr<Database> db, PrefsValues values,
+                                   LogError logError)
+    : db(std::move(db)), values(std::move(values)), logError(std::move(logError)) {}
+
+SqlitePrefsStore::~SqlitePrefsStore() = default;
+
+int SqlitePrefsStore::GetInt(const std::string& key, int defaultValue) const {
+  return values.GetInt(key, defaultValue);
+}
+
+float SqlitePrefsStore::GetFloat(const std::string& key, float defaultValue) const {
+  return values.GetFloat(key, defaultValue);
+}
+
+std::string SqlitePrefsStore::GetString(const std::string& key,
+                                        const std::string& defaultValue) const {
+  return values.GetString(key, defaultValue);
+}
+
+void SqlitePrefsStore::SetInt(const std::string& key, int value) {
+  values.Set(key, value);
+  MarkDirty(key);
+}
+
+void SqlitePrefsStore::SetFloat(const std::string& key, float value) {
+  values.Set(key, value);
+  MarkDirty(key);
+}
+
+void SqlitePrefsStore::SetString(const std::string& key, const std::string& value) {
+  values.Set(key, value);
+  MarkDirty(key);
+}
+
+bool SqlitePrefsStore::HasKey(const std::string& key) const { return values.Has(key); }
+
+void SqlitePrefsStore::DeleteKey(const std::string& key) {
+  values.Erase(key);
+  MarkDirty(key);
+}
+
+void SqlitePrefsStore::DeleteAll() {
+  values.Clear();
+  dirtyKeys.clear();
+  clearPending = true;
+}
+
+void SqlitePrefsStore::MarkDirty(const std::string& key) { dirtyKeys.insert(key); }
+
+void SqlitePrefsStore::Save() {
+  if (!db) {
+    dirtyKeys.clear();
+    clearPending = false;
+    return;
+  }
+  if (dirtyKeys.empty() && !clearPending) return;
+  try {
+    db->begin.Run();
+    if (clearPending) db->clear.Run();
+    for (const std::string& key : dirtyKeys) {
+      const PrefsValues::Value* value = values.Find(key);
+      if (value == nullptr) {
+        db->remove.Bind(1, key);
+        db->remove.Run();
+        continue;
+      }
+      const std::string kind = PrefsValues::TypeName(*value);
+      db->upsert.Bind(1, key);
+      db->upsert.Bind(2, kind);
+      if (const int* i = std::get_if<int>(value)) {
+        db->upsert.Bind(3, std::int64_t{*i});
+      } else if (const float* f = std::get_if<float>(value)) {
+        db->upsert.Bind(3, std::int64_t{std::bit_cast<std::uint32_t>(*f)});
+      } else {
+        db->upsert.Bind(3, std::get<std::string>(*value));
+      }
+      db->upsert.Run();
+    }
+    db->commit.Run();
+    dirtyKeys.clear();
+    clearPending = false;
+    saveFailing = false;
+  } catch (const SqliteError& error) {
+    if (db->InTransaction()) {
+      try {
+        db->rollback.Run();
+      } catch (const SqliteError&) {
+        // The transaction is gone either way; the writes stay pending.
+      }
+    }
+    if (!saveFailing) logError(std::string("Settings not saved: ") + error.what());
+    saveFailing = true;
+  }
+}
+
+std::vector<std::tuple<std::string, std::string, std::string>> SqlitePrefsStore::Entries() const {
+  return values.Entries();
+}
+
+bool SqlitePrefsStore::InMemory() const { return db == nullptr; }
+
+}  // namespace engine

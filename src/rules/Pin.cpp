@@ -1,0 +1,7 @@
+#include "rules/Pin.h"
+
+namespace brisquel {
+
+void Pin::SetPinSprite(int) {}
+
+}  // namespace brisquel

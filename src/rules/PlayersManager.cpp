@@ -1,0 +1,7 @@
+#include "rules/PlayersManager.h"
+
+namespace brisquel {
+
+void PlayersManager::ClearPinAvatars() {}
+
+}  // namespace brisquel

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Scene.h"
+
+namespace brisquel {
+
+/// The game's state as one JSON object, for scripts, tests and diagnostics.
+nlohmann::json Snapshot(const engine::Scene& scene);
+
+}  // namespace brisquel
