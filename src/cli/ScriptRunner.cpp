@@ -8,7 +8,12 @@
 #include "app/AudioManager.h"
 #include "app/GameManager.h"
 #include "engine/Audio.h"
+#include "engine/Input.h"
 #include "engine/Random.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/UiInput.h"
+#include "scene/ScriptHooks.h"
 #include "scene/Snapshot.h"
 #include "services/RemoteServicesManager.h"
 
@@ -155,6 +160,28 @@ bool ScriptRunner::Compare(const nlohmann::json& found, const std::string& op,
   return false;
 }
 
+engine::GameObject* ScriptRunner::FindObject(const std::string& nameOrPath) {
+  auto& scene = Started().GetScene();
+  if (nameOrPath.find('/') == std::string::npos && scene.FindAllByName(nameOrPath).size() > 1) {
+    throw ScriptError("more than one object is named " + nameOrPath + "; give its path");
+  }
+  engine::GameObject* o = scene.Find(nameOrPath);
+  if (!o) throw ScriptError("no object named " + nameOrPath);
+  return o;
+}
+
+void ScriptRunner::Deliver(const std::string& what, std::function<engine::UiResult()> act) {
+  // A person's input reaches the game in the input phase of the next frame.
+  App& running = Started();
+  if (running.Paused()) throw ScriptError("the app is in the background");
+  auto result = std::make_shared<engine::UiResult>(engine::UiResult::Done);
+  running.Host().input().Queue([result, act](engine::Scene&) { *result = act(); });
+  running.RunFrames(1);
+  if (*result != engine::UiResult::Done && *result != engine::UiResult::Unchanged) {
+    err << what << ": " << engine::UiInput::Describe(*result) << ", nothing happened\n";
+  }
+}
+
 App& ScriptRunner::Started() {
   if (!app.Running()) throw ScriptError("the app is not started (use start)");
   return app;
@@ -295,6 +322,73 @@ void ScriptRunner::RegisterCommands() {
                            "\" in the last output:" + (found.empty() ? " nothing" : found));
       },
       1, 1000, "expect-printed TEXT"};
+  commands["tap"] = {[this](auto& a, auto&) {
+                       App& running = Started();
+                       engine::GameObject* target = nullptr;
+                       std::string what = a[0];
+                       if (a[0] == "die") {
+                         if (a.size() != 2) throw ScriptError("usage: tap die N");
+                         int seat = static_cast<int>(ParseInteger(a[1], "seat"));
+                         if (seat < 1 || seat > 4) throw ScriptError("a seat is 1 to 4");
+                         target = DieObject(running.GetScene(), seat);
+                         what = "die " + a[1];
+                       } else if (a[0] == "pin") {
+                         if (a.size() != 3) throw ScriptError("usage: tap pin N K");
+                         int seat = static_cast<int>(ParseInteger(a[1], "seat"));
+                         int pin = static_cast<int>(ParseInteger(a[2], "pin"));
+                         if (seat < 1 || seat > 4 || pin < 1 || pin > 4) {
+                           throw ScriptError("a seat and a pin are 1 to 4");
+                         }
+                         target = PinObject(running.GetScene(), seat, pin);
+                         what = "pin " + a[1] + " " + a[2];
+                       } else {
+                         if (a.size() != 1) throw ScriptError("usage: tap NAME");
+                         target = FindObject(a[0]);
+                       }
+                       if (!target) throw ScriptError("no object for " + what);
+                       Deliver("tap " + what, [target] { return engine::UiInput::Click(*target); });
+                     },
+                     1, 3, "tap NAME | tap die N | tap pin N K"};
+  commands["toggle"] = {[this](auto& a, auto&) {
+                          bool on = ParseOnOff(a[1]);
+                          auto* toggle = FindObject(a[0])->template GetComponent<engine::Toggle>();
+                          if (!toggle) throw ScriptError(a[0] + " is not a toggle");
+                          Deliver("toggle " + a[0],
+                                  [toggle, on] { return engine::UiInput::SetToggle(*toggle, on); });
+                        },
+                        2, 2, "toggle NAME on|off"};
+  commands["type"] = {[this](auto& a, const std::string& rest) {
+                        auto* field = FindObject(a[0])->template GetComponent<engine::InputField>();
+                        if (!field) throw ScriptError(a[0] + " is not a text field");
+                        std::string text = rest.substr(rest.find(a[0]) + a[0].size());
+                        text.erase(0, text.find_first_not_of(" \t"));
+                        nlohmann::json v = ParseValue(text.empty() ? "\"\"" : text);
+                        if (v.is_string()) text = v.get<std::string>();
+                        Deliver("type " + a[0],
+                                [field, text] { return engine::UiInput::TypeText(*field, text); });
+                      },
+                      2, 1000, "type NAME TEXT"};
+  commands["key"] = {[this](auto& a, auto&) {
+                       if (a[0] != "back") throw ScriptError("the only key is back");
+                       App& running = Started();
+                       running.Host().input().Queue(
+                           [](engine::Scene&) { engine::Input::Tap(engine::KeyCode::Escape); });
+                       running.RunFrames(1);
+                     },
+                     1, 1, "key back"};
+  commands["settle"] = {
+      [this](auto& a, auto&) {
+        double max = a.empty() ? 600.0 : ParseNumber(a[0], "seconds");
+        if (max < 0) throw ScriptError("seconds must not be negative");
+        App& running = Started();
+        if (running.Paused()) throw ScriptError("the app is in the background");
+        auto& scene = running.GetScene();
+        if (!running.Host().RunUntil([&scene] { return MatchSettled(scene); }, max)) {
+          throw ScriptError("did not settle within " + (a.empty() ? std::string("600") : a[0]) +
+                            " seconds");
+        }
+      },
+      0, 1, "settle [MAXSECONDS]"};
   commands["reset-settings"] = {[this](auto&, auto&) {
                                   Started();
                                   if (!GameManager::instance) throw ScriptError("no GameManager");

@@ -12,6 +12,7 @@
 
 #include "cli/App.h"
 #include "engine/Log.h"
+#include "engine/ui/UiInput.h"
 
 namespace brisquel {
 
@@ -58,6 +59,9 @@ class ScriptRunner {
   void RegisterCommands();
   void RunLine(const std::string& line);
   App& Started();
+  engine::GameObject* FindObject(const std::string& nameOrPath);
+  /// Queues a person's input for the next frame, runs that frame and notes input that did nothing.
+  void Deliver(const std::string& what, std::function<engine::UiResult()> act);
   nlohmann::json State();
 
   App app;

@@ -58,6 +58,9 @@ class Component {
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool /*paused*/) {}
+  /// Whether this component has per-frame work to do now. A component whose Update or
+  /// FixedUpdate is idle (a pin at rest) returns false, so a headless clock may jump ahead.
+  virtual bool NeedsFrames() const { return wantsUpdate || wantsFixedUpdate; }
 
  private:
   friend class GameObject;

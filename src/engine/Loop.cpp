@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "engine/Input.h"
 #include "engine/MainThread.h"
 #include "engine/Time.h"
 
 namespace engine {
 
-void Loop::Frame(float realDelta) {
-  Scene& scene = *scenePtr;
+void Loop::AdvanceClock(float realDelta) {
   float dt = std::clamp(realDelta, 0.0f, kMaxDelta);
   ++Time::frameCount;
   Time::unscaledDeltaTime = dt;
@@ -18,8 +18,42 @@ void Loop::Frame(float realDelta) {
   Time::smoothDeltaTime = Time::frameCount == 1
                               ? Time::deltaTime
                               : Time::smoothDeltaTime * 0.8f + Time::deltaTime * 0.2f;
+}
+
+int Loop::AccumulateFixed() {
+  int steps = 0;
+  fixedAccumulator += Time::deltaTime;
+  while (fixedAccumulator >= Time::fixedDeltaTime && Time::fixedDeltaTime > 0.0f) {
+    fixedAccumulator -= Time::fixedDeltaTime;
+    Time::fixedTime += static_cast<double>(Time::fixedDeltaTime);
+    ++steps;
+  }
+  return steps;
+}
+
+void Loop::SkipFrame(float realDelta) {
+  AdvanceClock(realDelta);
+  AccumulateFixed();
+}
+
+bool Loop::CanSkipFrame(float realDelta) const {
+  const Scene& scene = *scenePtr;
+  if (scene.HasPendingWork() || MainThread::Pending() > 0) return false;
+  if (presenter && presenter->HasInput()) return false;
+  if (scene.steps().HasFrameWaits() || scene.AnyNeedsFrames()) return false;
+  auto deadline = scene.steps().NextDeadline();
+  if (!deadline) return true;
+  float dt = std::clamp(realDelta, 0.0f, kMaxDelta);
+  double after = Time::time + static_cast<double>(dt * Time::timeScale);
+  return after < *deadline;
+}
+
+void Loop::Frame(float realDelta) {
+  Scene& scene = *scenePtr;
+  AdvanceClock(realDelta);
 
   // 1. Input, and the results posted from other threads.
+  Input::BeginFrame();
   if (presenter) presenter->PollInput(scene);
   MainThread::Drain();
 
@@ -27,12 +61,7 @@ void Loop::Frame(float realDelta) {
   scene.RunStarts();
 
   // 3. Fixed steps of scaled time, as many as the accumulated time asks.
-  fixedAccumulator += Time::deltaTime;
-  while (fixedAccumulator >= Time::fixedDeltaTime && Time::fixedDeltaTime > 0.0f) {
-    fixedAccumulator -= Time::fixedDeltaTime;
-    Time::fixedTime += static_cast<double>(Time::fixedDeltaTime);
-    scene.RunFixedUpdates();
-  }
+  for (int i = AccumulateFixed(); i > 0; --i) scene.RunFixedUpdates();
 
   // 4. Update.
   scene.RunUpdates();

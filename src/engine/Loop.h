@@ -10,6 +10,8 @@ class FramePresenter {
   virtual ~FramePresenter() = default;
   virtual void PollInput(Scene& scene) = 0;
   virtual void Draw(Scene& scene) = 0;
+  /// True when input is waiting to be delivered at the next frame.
+  virtual bool HasInput() const { return false; }
 };
 
 /// Runs frames of a scene: advances Time and walks the phases in their fixed order.
@@ -20,6 +22,13 @@ class Loop {
 
   /// One frame after `realDelta` seconds of the host's clock.
   void Frame(float realDelta);
+  /// Advances the clock exactly as Frame does but runs no phase: for frames in which nothing
+  /// would happen (see CanSkipFrame).
+  void SkipFrame(float realDelta);
+  /// True when a frame of `realDelta` would do nothing: nothing to start, destroy or deliver, no
+  /// component that needs frames, no step waiting on a frame or condition, and no timed step
+  /// due by the end of that frame.
+  bool CanSkipFrame(float realDelta) const;
   void SetPresenter(FramePresenter* p) { presenter = p; }
 
   static constexpr float kMaxDelta = 1.0f / 3.0f;
@@ -28,6 +37,10 @@ class Loop {
   Scene* scenePtr;
   FramePresenter* presenter;
   float fixedAccumulator = 0.0f;
+
+  void AdvanceClock(float realDelta);
+  /// Returns the number of fixed steps this frame's time asks for.
+  int AccumulateFixed();
 };
 
 }  // namespace engine

@@ -175,6 +175,14 @@ void Scene::RunUpdates() {
   }
 }
 
+bool Scene::AnyNeedsFrames() const {
+  auto busy = [](const std::vector<Component*>& list) {
+    return std::any_of(list.begin(), list.end(),
+                       [](const Component* c) { return c && c->NeedsFrames(); });
+  };
+  return (liveUpdaters > 0 && busy(updaters)) || (liveFixed > 0 && busy(fixedUpdaters));
+}
+
 void Scene::BroadcastPause(bool paused) {
   for (std::size_t i = 0; i < rootList.size(); ++i) {
     Walk(*rootList[i], [paused](GameObject& o) {

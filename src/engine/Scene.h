@@ -56,6 +56,10 @@ class Scene {
 
   /// True when some component does work every frame.
   bool HasFrameWork() const { return liveUpdaters > 0 || liveFixed > 0; }
+  /// True when an active component says it needs frames now.
+  bool AnyNeedsFrames() const;
+  /// Starts, destroys or activations waiting for the next frame.
+  bool HasPendingWork() const { return !pendingStarts.empty() || !pendingDestroys.empty(); }
 
  private:
   friend class Component;

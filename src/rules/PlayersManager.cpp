@@ -4,4 +4,6 @@ namespace brisquel {
 
 void PlayersManager::ClearPinAvatars() {}
 
+void PlayersManager::SetPlayers() {}
+
 }  // namespace brisquel

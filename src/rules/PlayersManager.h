@@ -26,6 +26,8 @@ class PlayersManager : public engine::Component {
 
   /// Gives all sixteen pin avatar images the neutral picture.
   void ClearPinAvatars();
+  /// Starts a match with the seats switched on.
+  void SetPlayers();
 
   static void ResetStatics() {
     allPlayers.fill(nullptr);

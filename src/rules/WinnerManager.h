@@ -9,6 +9,8 @@ class WinnerManager : public engine::Component {
  public:
   /// The home seat takes part in the match.
   static inline bool youActive = false;
+  /// Clears the place badges.
+  void ResetWinners();
   static void ResetStatics() { youActive = false; }
 };
 

@@ -1,10 +1,13 @@
 #include "scene/GameScene.h"
 
 #include "app/AudioManager.h"
+#include "app/DismissDialog.h"
 #include "app/GameManager.h"
+#include "app/PanelGameUnloader.h"
 #include "app/UIManager.h"
 #include "board/FlashAnimator.h"
 #include "engine/Audio.h"
+#include "localization/Localization.h"
 #include "rules/PlayersManager.h"
 #include "rules/WinnerManager.h"
 #include "services/AdsManager.h"
@@ -15,27 +18,18 @@ namespace brisquel {
 
 namespace {
 
-engine::GameObject& Panel(engine::GameObject& canvas, const char* name, bool shown) {
+engine::GameObject& Panel(engine::GameObject& canvas, const char* name, const char* backTag,
+                          bool shown) {
   engine::GameObject& p = canvas.CreateChild(name);
+  if (backTag) {
+    p.tag = backTag;
+    p.AddComponent<DismissDialog>();
+  }
   p.SetActive(shown);
   return p;
 }
 
-void BuildInterface(engine::Scene& scene) {
-  engine::GameObject& canvas = scene.CreateObject("Canvas");
-  canvas.tag = "UIManager";
-  auto& ui = canvas.AddComponent<UIManager>();
-  ui.panelMain = &Panel(canvas, "panelMain", true);
-  ui.panelPlayers = &Panel(canvas, "panelPlayers", false);
-  ui.playButton = &ui.panelPlayers->CreateChild("playButton");
-  ui.panelGame = &Panel(canvas, "panelGame", false);
-  ui.inGameBackButton = &ui.panelGame->CreateChild("inGameBackButton");
-  ui.buttonFlashVideo = &ui.panelGame->CreateChild("buttonFlashVideo");
-  ui.buttonFlashVideo->SetActive(false);
-  ui.panelLeave = &Panel(canvas, "panelLeave", false);
-}
-
-void BuildApplicationObject(engine::Scene& scene) {
+GameManager& BuildApplicationObject(engine::Scene& scene) {
   engine::GameObject& root = scene.CreateObject("GameManager");
   root.tag = "GameManager";
   auto& game = root.AddComponent<GameManager>();
@@ -57,14 +51,35 @@ void BuildApplicationObject(engine::Scene& scene) {
   audio.LoadClips();
 
   root.CreateChild("AdsManager").AddComponent<AdsManager>();
+  return game;
+}
+
+void BuildInterface(engine::Scene& scene, GameManager& game) {
+  engine::GameObject& canvas = scene.CreateObject("Canvas");
+  canvas.tag = "UIManager";
+  auto& ui = canvas.AddComponent<UIManager>();
+  canvas.AddComponent<Localization>();
+  ui.gManager = &game;
+  ui.equManager = game.equManager;
+  ui.panelMain = &Panel(canvas, "panelMain", "PanelMain", true);
+  ui.panelPlayers = &Panel(canvas, "panelPlayers", "PanelPlayers", false);
+  ui.playButton = &ui.panelPlayers->CreateChild("playButton");
+  ui.panelGame = &Panel(canvas, "panelGame", "PanelGame", false);
+  auto& unloader = ui.panelGame->AddComponent<PanelGameUnloader>();
+  unloader.equManager = game.equManager;
+  ui.inGameBackButton = &ui.panelGame->CreateChild("inGameBackButton");
+  ui.buttonFlashVideo = &ui.panelGame->CreateChild("buttonFlashVideo");
+  ui.buttonFlashVideo->SetActive(false);
+  ui.panelLeave = &Panel(canvas, "panelLeave", "PanelLeave", false);
+  ui.panelConfirmQuit = &Panel(canvas, "panelConfirmQuit", "PanelQuit", false);
 }
 
 }  // namespace
 
 void BuildGameScene(engine::Scene& scene) {
-  // The interface comes first so the central object finds it by its tag when it is created.
-  BuildInterface(scene);
-  BuildApplicationObject(scene);
+  // The central object is created first, so its creation step runs before every other hook.
+  GameManager& game = BuildApplicationObject(scene);
+  BuildInterface(scene, game);
 }
 
 }  // namespace brisquel

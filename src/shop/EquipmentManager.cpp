@@ -3,6 +3,8 @@
 #include "app/AudioManager.h"
 #include "app/GameManager.h"
 #include "engine/Prefs.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "rules/Pin.h"
 #include "rules/Player.h"
 #include "rules/PlayersManager.h"
@@ -95,6 +97,20 @@ void EquipmentManager::LoadShopState() {
     Active(f) = engine::Prefs::GetInt(kFamilies[static_cast<std::size_t>(f)].activeKey);
     ShownPos(f) = engine::Prefs::GetInt(kFamilies[static_cast<std::size_t>(f)].posKey);
   }
+}
+
+void EquipmentManager::SetCurrentItemsInShop() {
+  for (int f = 0; f < 4; ++f) {
+    auto i = static_cast<std::size_t>(f);
+    ShowRowOwned(f);
+    std::string shown = std::to_string(ShownPos(f) + 1);
+    if (counterText[i]) counterText[i]->text = shown + kFamilies[i].counterSuffix;
+    if (thumbImage[i]) {
+      thumbImage[i]->sprite = engine::Resources::LoadSprite(kFamilies[i].thumbPath + shown);
+      thumbImage[i]->SetAllDirty();
+    }
+  }
+  RefreshSmallTable();
 }
 
 void EquipmentManager::SaveShopState(int type) {

@@ -9,6 +9,11 @@
 #include "engine/Math.h"
 #include "engine/Resources.h"
 
+namespace engine {
+class Text;
+class Image;
+}  // namespace engine
+
 namespace brisquel {
 
 class GameManager;
@@ -50,6 +55,11 @@ class EquipmentManager : public engine::Component {
   std::array<engine::GameObject*, 4> tagPlace{};
   std::array<engine::GameObject*, 4> imageCheck{};
   std::array<engine::GameObject*, 4> imageCoin{};
+  std::array<engine::Text*, 4> counterText{};
+  std::array<engine::Image*, 4> thumbImage{};
+  engine::Image* activeTableClub = nullptr;
+  engine::Image* laneImageSprite = nullptr;
+  engine::Image* clubPanel = nullptr;
 
   PlayersManager* pManager = nullptr;
   GameManager* gManager = nullptr;
@@ -61,6 +71,7 @@ class EquipmentManager : public engine::Component {
   void Start() override;
 
   void LoadShopState();
+  void SetCurrentItemsInShop();
   void SaveShopState(int type);
 
   void BuyBallConfirm(int ball) { Grant(kBall, ball); }

@@ -18,8 +18,17 @@ HeadlessHost::~HeadlessHost() {
   if (Audio::Device() == &audio) Audio::SetDevice(nullptr);
 }
 
+void HeadlessHost::Step() {
+  if (timeJump && frameLoop.CanSkipFrame(kFrameSeconds)) {
+    frameLoop.SkipFrame(kFrameSeconds);
+    ++skipped;
+  } else {
+    frameLoop.Frame(kFrameSeconds);
+  }
+}
+
 void HeadlessHost::RunFrames(long n) {
-  for (long i = 0; i < n; ++i) frameLoop.Frame(kFrameSeconds);
+  for (long i = 0; i < n; ++i) Step();
 }
 
 void HeadlessHost::Advance(double seconds) {
@@ -30,7 +39,7 @@ bool HeadlessHost::RunUntil(const std::function<bool()>& done, double maxSeconds
   long maxFrames = std::lround(maxSeconds / static_cast<double>(kFrameSeconds));
   for (long i = 0; i < maxFrames; ++i) {
     if (done()) return true;
-    frameLoop.Frame(kFrameSeconds);
+    Step();
   }
   return done();
 }

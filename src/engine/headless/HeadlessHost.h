@@ -23,6 +23,7 @@ class ScriptedPresenter : public FramePresenter {
   void Queue(std::function<void(Scene&)> event) { events.push_back(std::move(event)); }
   void PollInput(Scene& scene) override;
   void Draw(Scene&) override { ++drawn; }
+  bool HasInput() const override { return !events.empty(); }
   long framesDrawn() const { return drawn; }
 
  private:
@@ -46,6 +47,12 @@ class HeadlessHost {
   /// Runs frames until `done` holds or `maxSeconds` have passed; true when it held.
   bool RunUntil(const std::function<bool()>& done, double maxSeconds);
 
+  /// When on, frames in which nothing would happen only advance the clock (same increments, so
+  /// the results are the same), which makes long waits cost next to nothing.
+  void SetTimeJump(bool on) { timeJump = on; }
+  bool TimeJump() const { return timeJump; }
+  long FramesSkipped() const { return skipped; }
+
   ScriptedPresenter& input() { return presenter; }
   Loop& loop() { return frameLoop; }
 
@@ -54,6 +61,10 @@ class HeadlessHost {
   ScriptedPresenter presenter;
   SilentAudioDevice audio;
   Loop frameLoop;
+  bool timeJump = false;
+  long skipped = 0;
+
+  void Step();
 };
 
 }  // namespace engine::headless

@@ -22,21 +22,33 @@ std::string MemoryPrefsStore::GetString(const std::string& key,
   return values.GetString(key, defaultValue);
 }
 
-void MemoryPrefsStore::SetInt(const std::string& key, int value) { values.Set(key, value); }
+void MemoryPrefsStore::SetInt(const std::string& key, int value) {
+  values.Set(key, value);
+}
 
-void MemoryPrefsStore::SetFloat(const std::string& key, float value) { values.Set(key, value); }
+void MemoryPrefsStore::SetFloat(const std::string& key, float value) {
+  values.Set(key, value);
+}
 
 void MemoryPrefsStore::SetString(const std::string& key, const std::string& value) {
   values.Set(key, value);
 }
 
-bool MemoryPrefsStore::HasKey(const std::string& key) const { return values.Has(key); }
+bool MemoryPrefsStore::HasKey(const std::string& key) const {
+  return values.Has(key);
+}
 
-void MemoryPrefsStore::DeleteKey(const std::string& key) { values.Erase(key); }
+void MemoryPrefsStore::DeleteKey(const std::string& key) {
+  values.Erase(key);
+}
 
-void MemoryPrefsStore::DeleteAll() { values.Clear(); }
+void MemoryPrefsStore::DeleteAll() {
+  values.Clear();
+}
 
-void MemoryPrefsStore::Save() { *disk = values; }
+void MemoryPrefsStore::Save() {
+  *disk = values;
+}
 
 std::vector<std::tuple<std::string, std::string, std::string>> MemoryPrefsStore::Entries() const {
   return values.Entries();

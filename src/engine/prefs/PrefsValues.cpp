@@ -21,8 +21,7 @@ float PrefsValues::GetFloat(const std::string& key, float defaultValue) const {
   return Get<float>(key, defaultValue);
 }
 
-std::string PrefsValues::GetString(const std::string& key,
-                                   const std::string& defaultValue) const {
+std::string PrefsValues::GetString(const std::string& key, const std::string& defaultValue) const {
   return Get<std::string>(key, defaultValue);
 }
 
@@ -30,16 +29,22 @@ void PrefsValues::Set(const std::string& key, Value value) {
   values.insert_or_assign(key, std::move(value));
 }
 
-bool PrefsValues::Has(const std::string& key) const { return values.contains(key); }
+bool PrefsValues::Has(const std::string& key) const {
+  return values.contains(key);
+}
 
 const PrefsValues::Value* PrefsValues::Find(const std::string& key) const {
   auto it = values.find(key);
   return it == values.end() ? nullptr : &it->second;
 }
 
-void PrefsValues::Erase(const std::string& key) { values.erase(key); }
+void PrefsValues::Erase(const std::string& key) {
+  values.erase(key);
+}
 
-void PrefsValues::Clear() { values.clear(); }
+void PrefsValues::Clear() {
+  values.clear();
+}
 
 std::vector<std::tuple<std::string, std::string, std::string>> PrefsValues::Entries() const {
   std::vector<std::tuple<std::string, std::string, std::string>> entries;

@@ -125,10 +125,12 @@ void CheckHeader(const fs::path& file) {
   const ssize_t got = ::read(fd, header, sizeof header);
   const int readError = errno;
   ::close(fd);
-  if (got < 0) throw DamagedStore("cannot be read (" + std::generic_category().message(readError) + ")");
+  if (got < 0)
+    throw DamagedStore("cannot be read (" + std::generic_category().message(readError) + ")");
   // An empty file is a database with nothing in it yet.
   if (got == 0) return;
-  if (got != static_cast<ssize_t>(sizeof header) || std::memcmp(header, kMagic, sizeof kMagic) != 0) {
+  if (got != static_cast<ssize_t>(sizeof header) ||
+      std::memcmp(header, kMagic, sizeof kMagic) != 0) {
     throw DamagedStore("not a database (unknown header)");
   }
 }
@@ -187,8 +189,8 @@ class SqlitePrefsStore::Database {
   };
 
   explicit Database(const fs::path& file) {
-    int code = sqlite3_open_v2(file.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                               nullptr);
+    int code =
+        sqlite3_open_v2(file.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (code != SQLITE_OK) {
       SqliteError error(code, ErrorText(handle, code));
       sqlite3_close_v2(handle);
@@ -216,7 +218,9 @@ class SqlitePrefsStore::Database {
   }
   Statement Prepare(const char* sql) { return Statement(handle, sql); }
   // Only for constant text: everything that comes from outside is bound.
-  void Exec(const char* sql) { Check(handle, sqlite3_exec(handle, sql, nullptr, nullptr, nullptr)); }
+  void Exec(const char* sql) {
+    Check(handle, sqlite3_exec(handle, sql, nullptr, nullptr, nullptr));
+  }
   std::int64_t QueryInteger(const char* sql) {
     Statement query = Prepare(sql);
     std::int64_t result = query.Step() ? query.Integer(0) : 0;
@@ -302,8 +306,7 @@ class SqlitePrefsStore::Database {
       const std::int64_t number = type == SQLITE_INTEGER ? rows.Integer(2) : 0;
       if (kind == "int" && type == SQLITE_INTEGER && number >= INT_MIN && number <= INT_MAX) {
         values.Set(rows.Text(0), static_cast<int>(number));
-      } else if (kind == "float" && type == SQLITE_INTEGER && number >= 0 &&
-                 number <= UINT32_MAX) {
+      } else if (kind == "float" && type == SQLITE_INTEGER && number >= 0 && number <= UINT32_MAX) {
         values.Set(rows.Text(0), std::bit_cast<float>(static_cast<std::uint32_t>(number)));
       } else if (kind == "string" && type == SQLITE_TEXT) {
         values.Set(rows.Text(0), rows.Text(2));
@@ -321,7 +324,7 @@ class SqlitePrefsStore::Database {
 namespace {
 
 std::unique_ptr<SqlitePrefsStore::Database> OpenDatabase(const fs::path& file,
-                                                          PrefsValues& values) {
+                                                         PrefsValues& values) {
   const bool existed = Exists(file);
   std::unique_ptr<SqlitePrefsStore::Database> db;
   bool fresh = false;
@@ -358,8 +361,8 @@ std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const std::filesystem::
     try {
       movedTo = MoveAside(file, now());
     } catch (const fs::filesystem_error& error) {
-      logError("Settings store damaged and could not be moved aside (" +
-               error.code().message() + "): " + damaged.what() + inMemory);
+      logError("Settings store damaged and could not be moved aside (" + error.code().message() +
+               "): " + damaged.what() + inMemory);
       return store(nullptr, {});
     }
     logError("Settings store damaged, moved aside to " + movedTo + ": " + damaged.what());
@@ -413,7 +416,9 @@ void SqlitePrefsStore::SetString(const std::string& key, const std::string& valu
   MarkDirty(key);
 }
 
-bool SqlitePrefsStore::HasKey(const std::string& key) const { return values.Has(key); }
+bool SqlitePrefsStore::HasKey(const std::string& key) const {
+  return values.Has(key);
+}
 
 void SqlitePrefsStore::DeleteKey(const std::string& key) {
   values.Erase(key);
@@ -426,7 +431,9 @@ void SqlitePrefsStore::DeleteAll() {
   clearPending = true;
 }
 
-void SqlitePrefsStore::MarkDirty(const std::string& key) { dirtyKeys.insert(key); }
+void SqlitePrefsStore::MarkDirty(const std::string& key) {
+  dirtyKeys.insert(key);
+}
 
 void SqlitePrefsStore::Save() {
   if (!db) {
@@ -478,6 +485,8 @@ std::vector<std::tuple<std::string, std::string, std::string>> SqlitePrefsStore:
   return values.Entries();
 }
 
-bool SqlitePrefsStore::InMemory() const { return db == nullptr; }
+bool SqlitePrefsStore::InMemory() const {
+  return db == nullptr;
+}
 
 }  // namespace engine

@@ -45,15 +45,22 @@ TEST_F(DataDirTest, ChoosesOverrideThenXdgThenHome) {
     fs::path expected;
   };
   const Case cases[] = {
-      {"override wins", dir.path / "custom",
-       {{"XDG_DATA_HOME", xdg.string()}, {"HOME", home.string()}}, dir.path / "custom"},
-      {"absolute XDG_DATA_HOME", std::nullopt,
-       {{"XDG_DATA_HOME", xdg.string()}, {"HOME", home.string()}}, xdg / "brisquel"},
-      {"relative XDG_DATA_HOME is ignored", std::nullopt,
+      {"override wins",
+       dir.path / "custom",
+       {{"XDG_DATA_HOME", xdg.string()}, {"HOME", home.string()}},
+       dir.path / "custom"},
+      {"absolute XDG_DATA_HOME",
+       std::nullopt,
+       {{"XDG_DATA_HOME", xdg.string()}, {"HOME", home.string()}},
+       xdg / "brisquel"},
+      {"relative XDG_DATA_HOME is ignored",
+       std::nullopt,
        {{"XDG_DATA_HOME", "relative/data"}, {"HOME", home.string()}},
        home / ".local/share/brisquel"},
-      {"empty XDG_DATA_HOME is ignored", std::nullopt,
-       {{"XDG_DATA_HOME", ""}, {"HOME", home.string()}}, home / ".local/share/brisquel"},
+      {"empty XDG_DATA_HOME is ignored",
+       std::nullopt,
+       {{"XDG_DATA_HOME", ""}, {"HOME", home.string()}},
+       home / ".local/share/brisquel"},
       {"HOME only", std::nullopt, {{"HOME", home.string()}}, home / ".local/share/brisquel"},
   };
   for (const Case& c : cases) {

@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "TempDir.h"
@@ -31,10 +32,9 @@ class MemoryBackend {
 class SqliteBackend {
  public:
   std::unique_ptr<PrefsStore> Open() {
-    auto store =
-        SqlitePrefsStore::Open(dir.path / "settings.db", [this](const std::string& line) {
-          ADD_FAILURE() << "unexpected error line: " << line;
-        });
+    auto store = SqlitePrefsStore::Open(dir.path / "settings.db", [this](const std::string& line) {
+      ADD_FAILURE() << "unexpected error line: " << line;
+    });
     EXPECT_FALSE(store->InMemory());
     return store;
   }
@@ -56,8 +56,15 @@ class PrefsStoreTest : public ::testing::Test {
   std::unique_ptr<PrefsStore> store = backend.Open();
 };
 
+struct BackendNames {
+  template <typename Backend>
+  static std::string GetName(int) {
+    return std::is_same_v<Backend, MemoryBackend> ? "Memory" : "Sqlite";
+  }
+};
+
 using Backends = ::testing::Types<MemoryBackend, SqliteBackend>;
-TYPED_TEST_SUITE(PrefsStoreTest, Backends);
+TYPED_TEST_SUITE(PrefsStoreTest, Backends, BackendNames);
 
 TYPED_TEST(PrefsStoreTest, AbsentKeysReadAsDefaults) {
   PrefsStore& prefs = *this->store;
@@ -110,8 +117,8 @@ TYPED_TEST(PrefsStoreTest, OnlySavedWritesSurviveReopen) {
   prefs.DeleteKey("PlayerOneName");
   prefs.SetInt("FirstRun", 1);
   this->Reopen();
-  EXPECT_EQ(this->store->Entries(), (std::vector<Entry>{{"Coins", "10", "int"},
-                                                        {"PlayerOneName", "Ada", "string"}}));
+  EXPECT_EQ(this->store->Entries(),
+            (std::vector<Entry>{{"Coins", "10", "int"}, {"PlayerOneName", "Ada", "string"}}));
 }
 
 TYPED_TEST(PrefsStoreTest, SaveCommitsDeletes) {
@@ -123,8 +130,7 @@ TYPED_TEST(PrefsStoreTest, SaveCommitsDeletes) {
   prefs.DeleteKey("b");
   prefs.Save();
   this->Reopen();
-  EXPECT_EQ(this->store->Entries(),
-            (std::vector<Entry>{{"a", "1", "int"}, {"c", "3", "int"}}));
+  EXPECT_EQ(this->store->Entries(), (std::vector<Entry>{{"a", "1", "int"}, {"c", "3", "int"}}));
 
   // A key set again after DeleteAll is kept; everything else goes.
   this->store->SetInt("d", 4);
@@ -158,7 +164,8 @@ TYPED_TEST(PrefsStoreTest, NumbersRoundTripExactly) {
   for (std::size_t i = 0; i < floats.size(); ++i) {
     this->store->SetFloat("f" + std::to_string(i), floats[i]);
   }
-  for (std::size_t i = 0; i < ints.size(); ++i) this->store->SetInt("i" + std::to_string(i), ints[i]);
+  for (std::size_t i = 0; i < ints.size(); ++i)
+    this->store->SetInt("i" + std::to_string(i), ints[i]);
   this->store->Save();
   this->Reopen();
   for (std::size_t i = 0; i < floats.size(); ++i) {

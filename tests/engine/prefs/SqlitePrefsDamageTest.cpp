@@ -43,8 +43,8 @@ std::string ReadEvenIfUnreadable(const fs::path& path) {
 // Compares file contents without printing megabytes of binary on failure.
 ::testing::AssertionResult SameBytes(const std::string& actual, const std::string& expected) {
   if (actual == expected) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "contents differ: " << actual.size() << " bytes, expected "
-                                       << expected.size();
+  return ::testing::AssertionFailure()
+         << "contents differ: " << actual.size() << " bytes, expected " << expected.size();
 }
 
 void RunSql(const fs::path& file, const char* sql) {
@@ -130,13 +130,15 @@ const DamageCase kDamageCases[] = {
      }},
     {"ForeignTables",
      [](const fs::path& file) {
-       RunSql(file, "CREATE TABLE scores (name TEXT, points INTEGER); "
-                    "INSERT INTO scores VALUES ('Ada', 12);");
+       RunSql(file,
+              "CREATE TABLE scores (name TEXT, points INTEGER); "
+              "INSERT INTO scores VALUES ('Ada', 12);");
      }},
     {"PrefsTableOfAnotherLayout",
      [](const fs::path& file) {
-       RunSql(file, "CREATE TABLE prefs (key TEXT PRIMARY KEY, value TEXT); "
-                    "INSERT INTO prefs VALUES ('Coins', '12');");
+       RunSql(file,
+              "CREATE TABLE prefs (key TEXT PRIMARY KEY, value TEXT); "
+              "INSERT INTO prefs VALUES ('Coins', '12');");
      }},
     {"ValueOfTheWrongType",
      [](const fs::path& file) {
@@ -154,7 +156,8 @@ const DamageCase kDamageCases[] = {
 class SqlitePrefsDamage : public ::testing::TestWithParam<DamageCase> {
  protected:
   std::unique_ptr<SqlitePrefsStore> Open() {
-    return SqlitePrefsStore::Open(file, [this](const std::string& line) { errors.push_back(line); });
+    return SqlitePrefsStore::Open(file,
+                                  [this](const std::string& line) { errors.push_back(line); });
   }
 
   test::TempDir dir;
@@ -177,7 +180,8 @@ TEST_P(SqlitePrefsDamage, FileIsMovedAsideAndStoreStartsEmpty) {
   std::smatch match;
   ASSERT_TRUE(std::regex_match(
       errors[0], match,
-      std::regex(R"(Settings store damaged, moved aside to (settings\.db\.damaged-\d{8}-\d{6}): [^\n]+)")))
+      std::regex(
+          R"(Settings store damaged, moved aside to (settings\.db\.damaged-\d{8}-\d{6}): [^\n]+)")))
       << errors[0];
   const fs::path moved = dir.path / match[1].str();
   fs::permissions(moved, fs::perms::owner_read | fs::perms::owner_write);
@@ -203,10 +207,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, SqlitePrefsDamage, ::testing::ValuesIn(kDamageCa
 
 class SqlitePrefsFallback : public ::testing::Test {
  protected:
-  std::unique_ptr<SqlitePrefsStore> Open(const fs::path& at,
-                                         SqlitePrefsStore::Clock now = {}) {
-    return SqlitePrefsStore::Open(at, [this](const std::string& line) { errors.push_back(line); },
-                                  std::move(now));
+  std::unique_ptr<SqlitePrefsStore> Open(const fs::path& at, SqlitePrefsStore::Clock now = {}) {
+    return SqlitePrefsStore::Open(
+        at, [this](const std::string& line) { errors.push_back(line); }, std::move(now));
   }
 
   test::TempDir dir;

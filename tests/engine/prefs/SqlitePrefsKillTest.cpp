@@ -143,9 +143,8 @@ TEST(SqlitePrefsKill, SavedValuesSurvive200Kills) {
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
     totalReports += child.reports;
 
-    auto store = SqlitePrefsStore::Open(file, [](const std::string& line) {
-      ADD_FAILURE() << "unexpected error line: " << line;
-    });
+    auto store = SqlitePrefsStore::Open(
+        file, [](const std::string& line) { ADD_FAILURE() << "unexpected error line: " << line; });
     ASSERT_FALSE(store->InMemory());
     const int round = store->GetInt("counter");
     // At most one round can be saved whose report the kill cut off.

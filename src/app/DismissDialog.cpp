@@ -1,0 +1,53 @@
+#include "app/DismissDialog.h"
+
+#include "app/GameManager.h"
+#include "app/UIManager.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+
+namespace brisquel {
+
+namespace {
+bool Shown(const engine::GameObject* o) {
+  return o && o->activeInHierarchy();
+}
+}  // namespace
+
+void DismissDialog::Start() {
+  if (!gManager) gManager = GameManager::instance;
+}
+
+void DismissDialog::Update() {
+  if (engine::Input::GetKeyUp(engine::KeyCode::Escape)) Dismiss();
+}
+
+void DismissDialog::Dismiss() {
+  UIManager* ui = gManager ? gManager->uiManager : nullptr;
+  if (!ui) return;
+  const std::string& tag = gameObject().tag;
+  if (tag == "PanelFlags") {
+    ui->BackFromPanelFlags();
+  } else if (tag == "PanelPlayers") {
+    ui->BackFromPlayers();
+  } else if (tag == "PanelInfo") {
+    ui->BackFromInfo();
+  } else if (tag == "PanelAvatars") {
+    ui->BackFromAvatars();
+  } else if (tag == "PanelEquipment") {
+    ui->BackFromEquipment();
+  } else if (tag == "PanelLocalStats") {
+    ui->BackFromLocalStats();
+  } else if (tag == "PanelGame") {
+    if (!Shown(ui->panelLocalStats) && !Shown(ui->panelEquipment)) ui->LeaveGame();
+  } else if (tag == "PanelMain") {
+    if (!Shown(panelPushMessage) && !Shown(gManager->panelRateStart)) ui->Quit();
+  } else if (tag == "PanelQuit") {
+    ui->QuitCanceled();
+  } else if (tag == "PanelLeave") {
+    ui->CancelLeaveGame();
+  } else if (tag == "PanelOptions") {
+    ui->BackFromOptions();
+  }
+}
+
+}  // namespace brisquel

@@ -1,0 +1,80 @@
+#include "engine/ui/Canvas.h"
+
+#include <cmath>
+
+#include "engine/GameObject.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+namespace {
+void LayOut(GameObject& object, const engine::Rect& parentRect) {
+  // Children of an object without a rectangle anchor to a point at its origin.
+  engine::Rect own{};
+  if (auto* rt = object.GetComponent<RectTransform>()) own = rt->ApplyWithin(parentRect);
+  for (auto& child : object.children()) LayOut(*child, own);
+}
+}  // namespace
+
+void Canvas::SetScreenSize(float width, float height) {
+  screenOverride = {width, height};
+  hasScreenOverride = true;
+}
+
+Vec2 Canvas::screenSize() const {
+  if (hasScreenOverride) return screenOverride;
+  return {static_cast<float>(Screen::width), static_cast<float>(Screen::height)};
+}
+
+float Canvas::scaleFactor() const {
+  Vec2 screen = screenSize();
+  Vec2 ref = referenceResolution;
+  if (screen.x <= 0.0f || screen.y <= 0.0f || ref.x <= 0.0f || ref.y <= 0.0f) return 1.0f;
+  float logWidth = std::log2(screen.x / ref.x);
+  float logHeight = std::log2(screen.y / ref.y);
+  float logScale = logWidth + (logHeight - logWidth) * matchWidthOrHeight;
+  return std::exp2(logScale);
+}
+
+Vec2 Canvas::size() const {
+  return screenSize() * (1.0f / scaleFactor());
+}
+
+Vec2 Canvas::ScreenToCanvas(Vec2 pixel) const {
+  return pixel * (1.0f / scaleFactor());
+}
+
+Vec2 Canvas::CanvasToScreen(Vec2 point) const {
+  return point * scaleFactor();
+}
+
+engine::Rect Canvas::ScreenToCanvas(const engine::Rect& pixels) const {
+  float s = 1.0f / scaleFactor();
+  return {pixels.x * s, pixels.y * s, pixels.width * s, pixels.height * s};
+}
+
+bool Canvas::isRootCanvas() const {
+  for (GameObject* p = gameObject().parent(); p; p = p->parent()) {
+    if (p->GetComponent<Canvas>()) return false;
+  }
+  return true;
+}
+
+Canvas* Canvas::RootOf(const GameObject& object) {
+  Canvas* found = nullptr;
+  for (const GameObject* o = &object; o; o = o->parent()) {
+    if (auto* c = o->GetComponent<Canvas>()) found = c;
+  }
+  return found;
+}
+
+void Canvas::ApplyLayout() {
+  GameObject& self = gameObject();
+  engine::Rect own = LocalRect();
+  if (auto* rt = self.GetComponent<RectTransform>(); rt && !isRootCanvas()) {
+    own = rt->ApplyWithin(rt->ParentLocalRect());
+  }
+  for (auto& child : self.children()) LayOut(*child, own);
+}
+
+}  // namespace engine

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "engine/Application.h"
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+namespace engine {
+
+/// The root of an interface. Its rectangle is the screen measured in canvas units: the screen's
+/// pixels divided by a scale factor that maps the reference resolution (480 x 800, portrait) onto
+/// the screen, matching its width, its height or a blend of both. Canvas units have their origin
+/// at the bottom-left corner of the screen and y pointing up, as the platform reports safe areas;
+/// the canvas object sits at that corner and its transform should stay the identity.
+/// A canvas inside another canvas is part of the outer one. The canvas lays out its rectangles
+/// when it becomes active and every frame; taps and drawing lay them out first as well.
+class Canvas : public Component {
+ public:
+  enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera };
+
+  Vec2 referenceResolution{480.0f, 800.0f};
+  /// 0 matches the width, 1 the height; values in between blend the two logarithmically.
+  float matchWidthOrHeight = 0.0f;
+  /// Canvases with a higher order draw on top of, and take taps before, lower ones.
+  int sortingOrder = 0;
+  RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
+  /// The camera object of camera mode; the drawing back end does not need it.
+  GameObject* worldCamera = nullptr;
+
+  /// Uses this screen size in pixels instead of the device's (Screen::width, Screen::height).
+  void SetScreenSize(float width, float height);
+  /// Follows the device's screen size again.
+  void UseDeviceScreenSize() { hasScreenOverride = false; }
+  Vec2 screenSize() const;
+  /// Screen pixels per canvas unit.
+  float scaleFactor() const;
+  /// The canvas in canvas units: the screen size divided by the scale factor.
+  Vec2 size() const;
+  /// The canvas rectangle in its own units, origin at its bottom-left corner.
+  engine::Rect LocalRect() const { return {0.0f, 0.0f, size().x, size().y}; }
+  /// The canvas in screen pixels.
+  engine::Rect pixelRect() const { return {0.0f, 0.0f, screenSize().x, screenSize().y}; }
+
+  /// Screen pixels (origin bottom-left, y up) to canvas units and back.
+  Vec2 ScreenToCanvas(Vec2 pixel) const;
+  Vec2 CanvasToScreen(Vec2 point) const;
+  engine::Rect ScreenToCanvas(const engine::Rect& pixels) const;
+
+  /// True when no ancestor holds a canvas: this canvas has its own rectangle and drawing order.
+  bool isRootCanvas() const;
+  /// The root canvas of `object`'s interface, or null when it is in none.
+  static Canvas* RootOf(const GameObject& object);
+
+  /// Writes the local position of every rectangle below this canvas, active or not.
+  void ApplyLayout();
+
+  void Awake() override { ApplyLayout(); }
+  void OnEnable() override { ApplyLayout(); }
+  void Update() override { ApplyLayout(); }
+  // Taps and drawing lay the canvas out themselves, so skipped frames lose nothing.
+  bool NeedsFrames() const override { return false; }
+
+ private:
+  Vec2 screenOverride;
+  bool hasScreenOverride = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,7 @@
+#include "rules/WinnerManager.h"
+
+namespace brisquel {
+
+void WinnerManager::ResetWinners() {}
+
+}  // namespace brisquel

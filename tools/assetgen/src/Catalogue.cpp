@@ -1,0 +1,73 @@
+#include "Catalogue.h"
+
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <mutex>
+#include <thread>
+
+#include "Wav.h"
+
+namespace assetgen {
+
+void Output::Png(const std::string& path, const Canvas& canvas) const {
+  SavePng(canvas, PngFile(path));
+}
+
+void Output::Wav(const std::string& path, const std::vector<float>& samples) const {
+  WriteWav(WavFile(path), samples);
+}
+
+std::vector<Job> Catalogue() {
+  std::vector<Job> jobs;
+  AddDice(jobs);
+  AddPins(jobs);
+  AddBoards(jobs);
+  AddClubs(jobs);
+  AddAvatars(jobs);
+  AddEffects(jobs);
+  AddBadges(jobs);
+  AddUi(jobs);
+  AddFlags(jobs);
+  AddSounds(jobs);
+  return jobs;
+}
+
+void ReleaseLibraryCaches() {
+  cairo_debug_reset_static_data();
+  FcFini();
+}
+
+void Generate(const std::vector<Job>& jobs, const std::string& outDir, unsigned threads) {
+  Output out(outDir);
+  // The biggest jobs first, so no worker is left with a long one at the end.
+  std::vector<size_t> order(jobs.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    auto weight = [&](const Job& j) { return j.sound ? 2 : (j.family == "Tables" ? 1 : 0); };
+    return weight(jobs[a]) > weight(jobs[b]);
+  });
+  std::atomic<size_t> next{0};
+  std::exception_ptr failure;
+  std::mutex failureMutex;
+  auto worker = [&] {
+    for (size_t i = next++; i < order.size(); i = next++) {
+      try {
+        jobs[order[i]].run(out);
+      } catch (...) {
+        std::lock_guard<std::mutex> lock(failureMutex);
+        if (!failure) failure = std::current_exception();
+        next = order.size();
+      }
+    }
+  };
+  std::vector<std::thread> pool;
+  for (unsigned t = 0; t < std::max(1u, threads); ++t) pool.emplace_back(worker);
+  for (std::thread& t : pool) t.join();
+  if (failure) std::rethrow_exception(failure);
+}
+
+}  // namespace assetgen

@@ -1,0 +1,380 @@
+// Checks the generated assets against what the game loads: every resource path, the picture
+// sizes, the board grid, and the sound clips' format, lengths and loop.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <random>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "BoardGrid.h"
+#include "Catalogue.h"
+#include "Draw.h"
+#include "Wav.h"
+
+namespace assetgen {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Cairo and fontconfig keep process-wide font caches; freeing them keeps leak checks clean.
+class LibraryCaches : public ::testing::Environment {
+ public:
+  void TearDown() override { ReleaseLibraryCaches(); }
+};
+const ::testing::Environment* const kCaches =
+    ::testing::AddGlobalTestEnvironment(new LibraryCaches);
+
+// Every path the game asks for, written out from the asset list rather than from the generator.
+std::set<std::string> ContractPaths() {
+  std::set<std::string> p;
+  auto n = [](int i) { return std::to_string(i); };
+  for (int m = 1; m <= 10; ++m) {
+    for (int k = 1; k <= 11; ++k) p.insert("Dices/diceModel" + n(m) + "/dice/" + n(k));
+    for (int k = 1; k <= 6; ++k) p.insert("Dices/diceModel" + n(m) + "/diceResult/" + n(k));
+    p.insert("BallThumbs/" + n(m));
+  }
+  for (int d = 1; d <= 20; ++d) {
+    for (int seat = 1; seat <= 4; ++seat) p.insert("Pins/model" + n(d) + "/" + n(seat));
+    p.insert("PinThumbs/" + n(d));
+    p.insert("Avatars/" + n(d));
+  }
+  for (int t = 1; t <= 30; ++t) {
+    p.insert("Tables/" + n(t));
+    p.insert("SmallTables/" + n(t) + "s");
+    p.insert("LaneThumbs/" + n(t));
+  }
+  for (int c = 1; c <= 18; ++c) {
+    p.insert("Clubs/" + n(c));
+    p.insert("ClubThumbs/" + n(c));
+  }
+  for (int s = 1; s <= 4; ++s) {
+    p.insert("Sprites/AvatarFrames/" + n(s));
+    p.insert("Sprites/Places/" + n(s));
+  }
+  for (int k = 1; k <= 9; ++k) p.insert("Sprites/Lightning/" + n(k));
+  for (int k = 1; k <= 8; ++k) {
+    p.insert("Sprites/Fireworks/" + n(k));
+    p.insert("Sprites/Icons/" + n(k));
+  }
+  for (const char* s :
+       {"defaultAvatar", "soundOn",   "soundOff",   "flash",     "diceGlow", "home",  "crown",
+        "trophy",        "coin",      "selector",   "pinEffect", "button",   "panel", "toggleOn",
+        "toggleOff",     "arrowLeft", "arrowRight", "back",      "check",    "logo",  "icon"}) {
+    p.insert(std::string("Sprites/") + s);
+  }
+  for (const char* cc : {"us", "gb", "bd", "br", "cn", "cz", "de", "dk", "es", "fi", "fr", "gr",
+                         "in", "hk", "id", "il", "it", "jp", "kr", "mx", "my", "nl", "no", "ph",
+                         "pl", "pt", "rs", "ru", "sa", "se", "th", "tr", "ua", "pk", "vn", "uk"}) {
+    p.insert(std::string("Sprites/Flags/") + cc);
+  }
+  for (const char* s :
+       {"boardHit", "diceRolling", "pinAtFinish", "gameFinished", "pinAtStart", "pinEat",
+        "playerFinished", "purchaseCoins", "rollSix", "avatarSelected", "noMove", "music"}) {
+    p.insert(std::string("Sounds/") + s);
+  }
+  return p;
+}
+
+// A fresh folder per test, removed afterwards.
+class TempDir {
+ public:
+  TempDir() {
+    std::random_device rd;
+    path_ = fs::temp_directory_path() /
+            ("assetgen-test-" + std::to_string(rd()) + std::to_string(rd()));
+    fs::create_directories(path_);
+  }
+  ~TempDir() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  std::string Str() const { return path_.string(); }
+
+ private:
+  fs::path path_;
+};
+
+std::vector<Job> Only(const std::vector<std::string>& families) {
+  std::vector<Job> jobs = Catalogue();
+  std::erase_if(jobs, [&](const Job& j) {
+    return std::find(families.begin(), families.end(), j.family) == families.end();
+  });
+  return jobs;
+}
+
+unsigned Threads() {
+  return std::max(2u, std::thread::hardware_concurrency());
+}
+
+struct Pixel {
+  double r, g, b, a;
+};
+
+Pixel At(const Canvas& c, double fx, double fy) {
+  cairo_surface_flush(c.Surface());
+  int x = std::clamp(static_cast<int>(fx * c.Width()), 0, c.Width() - 1);
+  int y = std::clamp(static_cast<int>(fy * c.Height()), 0, c.Height() - 1);
+  const uint8_t* row =
+      cairo_image_surface_get_data(c.Surface()) + y * cairo_image_surface_get_stride(c.Surface());
+  uint32_t p = reinterpret_cast<const uint32_t*>(row)[x];
+  double a = (p >> 24) / 255.0;
+  auto ch = [&](int shift) { return a > 0 ? ((p >> shift) & 0xFF) / 255.0 / a : 0.0; };
+  return {ch(16), ch(8), ch(0), a};
+}
+
+// The seat whose hue the pixel has (1 blue, 2 red, 3 green, 4 yellow), 0 for a grey pixel.
+int SeatOfPixel(Pixel p) {
+  double hi = std::max({p.r, p.g, p.b}), lo = std::min({p.r, p.g, p.b});
+  if (hi <= 0 || (hi - lo) / hi < 0.12) return 0;
+  double d = hi - lo, h;
+  if (hi == p.r) {
+    h = std::fmod((p.g - p.b) / d + 6, 6.0);
+  } else if (hi == p.g) {
+    h = (p.b - p.r) / d + 2;
+  } else {
+    h = (p.r - p.g) / d + 4;
+  }
+  h *= 60;
+  const double hues[4] = {215, 2, 135, 46};
+  int best = 0;
+  double bestD = 1e9;
+  for (int s = 0; s < 4; ++s) {
+    double dh = std::abs(h - hues[s]);
+    dh = std::min(dh, 360 - dh);
+    if (dh < bestD) {
+      bestD = dh;
+      best = s + 1;
+    }
+  }
+  return best;
+}
+
+bool HasOpaquePixels(const Canvas& c) {
+  cairo_surface_flush(c.Surface());
+  for (int y = 0; y < c.Height(); y += 3) {
+    const uint8_t* row =
+        cairo_image_surface_get_data(c.Surface()) + y * cairo_image_surface_get_stride(c.Surface());
+    for (int x = 0; x < c.Width(); x += 3) {
+      if ((reinterpret_cast<const uint32_t*>(row)[x] >> 24) > 200) return true;
+    }
+  }
+  return false;
+}
+
+TEST(Catalogue, ListsExactlyTheGamesResourcePaths) {
+  std::multiset<std::string> listed;
+  for (const Job& j : Catalogue()) listed.insert(j.outputs.begin(), j.outputs.end());
+  std::set<std::string> unique(listed.begin(), listed.end());
+  EXPECT_EQ(unique.size(), listed.size()) << "a path is written by two jobs";
+  std::set<std::string> contract = ContractPaths();
+  for (const std::string& p : contract) EXPECT_TRUE(unique.count(p)) << "missing " << p;
+  for (const std::string& p : unique) EXPECT_TRUE(contract.count(p)) << "unexpected " << p;
+}
+
+struct SizeRule {
+  std::string prefix;
+  int w, h;
+};
+
+TEST(GeneratedSprites, EveryPathIsADrawnPngOfItsSize) {
+  TempDir dir;
+  std::vector<Job> jobs = Catalogue();
+  Generate(jobs, dir.Str(), Threads());
+  const std::vector<SizeRule> sizes = {{"Dices/", 128, 128},
+                                       {"Pins/", 96, 96},
+                                       {"Tables/", 1100, 1100},
+                                       {"SmallTables/", 160, 160},
+                                       {"BallThumbs/", 160, 160},
+                                       {"PinThumbs/", 160, 160},
+                                       {"LaneThumbs/", 200, 200},
+                                       {"ClubThumbs/", 144, 232},
+                                       {"Clubs/", 960, 1600},
+                                       {"Avatars/", 256, 256},
+                                       {"Sprites/AvatarFrames/", 256, 256},
+                                       {"Sprites/defaultAvatar", 256, 256},
+                                       {"Sprites/Flags/", 160, 120},
+                                       {"Sprites/icon", 256, 256},
+                                       {"Sprites/toggle", 128, 72}};
+  Output out(dir.Str());
+  size_t checked = 0;
+  for (const Job& j : jobs) {
+    for (const std::string& p : j.outputs) {
+      if (j.sound) {
+        EXPECT_TRUE(fs::exists(out.WavFile(p))) << p;
+        continue;
+      }
+      Canvas c = LoadPng(out.PngFile(p));
+      ASSERT_GT(c.Width(), 0) << p << " is not a readable PNG";
+      EXPECT_EQ(cairo_image_surface_get_format(c.Surface()), CAIRO_FORMAT_ARGB32) << p;
+      auto rule = std::find_if(sizes.begin(), sizes.end(),
+                               [&](const SizeRule& r) { return p.rfind(r.prefix, 0) == 0; });
+      if (rule != sizes.end()) {
+        EXPECT_EQ(c.Width(), rule->w) << p;
+        EXPECT_EQ(c.Height(), rule->h) << p;
+      } else {
+        EXPECT_GE(std::min(c.Width(), c.Height()), 96) << p << " is below twice the reference size";
+      }
+      // Late lightning and firework frames fade out by design; everything else is solid art.
+      bool fading = p.rfind("Sprites/Fireworks/", 0) == 0 ||
+                    p.rfind("Sprites/Lightning/", 0) == 0 || p == "Sprites/diceGlow";
+      if (!fading) {
+        EXPECT_TRUE(HasOpaquePixels(c)) << p << " is empty";
+      }
+      ++checked;
+    }
+  }
+  EXPECT_EQ(checked + 12, ContractPaths().size());
+}
+
+TEST(BoardGrid, SeatMarksSitOnTheirCells) {
+  TempDir dir;
+  Generate(Only({"Tables"}), dir.Str(), Threads());
+  Output out(dir.Str());
+  auto centre = [](Cell k, double dx, double dy) {
+    return std::pair<double, double>{(k.c + 0.5 + dx) / kGridCells, (k.r + 0.5 + dy) / kGridCells};
+  };
+  for (int design = 1; design <= 30; ++design) {
+    SCOPED_TRACE("Tables/" + std::to_string(design));
+    Canvas board = LoadPng(out.PngFile("Tables/" + std::to_string(design)));
+    ASSERT_EQ(board.Width(), board.Height());
+    ASSERT_GE(board.Width(), 1024);
+    for (int seat = 1; seat <= 4; ++seat) {
+      for (int k = 0; k < 4; ++k) {
+        // Beside the white dot in the middle of each finish field.
+        auto [fx, fy] = centre(FinishCell(seat, k), 0.24, 0.0);
+        EXPECT_EQ(SeatOfPixel(At(board, fx, fy)), seat)
+            << "finish field " << k << " of seat " << seat;
+        auto [yx, yy] = centre(YardCell(seat, k), 0.0, 0.0);
+        EXPECT_EQ(SeatOfPixel(At(board, yx, yy)), seat) << "yard cell " << k << " of seat " << seat;
+      }
+      // Across the travel direction, clear of the white arrow on the start field.
+      Cell start = StartCell(seat), next = TrackCell((seat - 1) * 10 + 1);
+      double ax = next.r - start.r, ay = -(next.c - start.c);
+      auto [sx, sy] = centre(start, ax * 0.3, ay * 0.3);
+      EXPECT_EQ(SeatOfPixel(At(board, sx, sy)), seat) << "start field of seat " << seat;
+      // The centre piece points each seat's colour at its finish lane.
+      Cell lane = FinishCell(seat, 3);
+      auto [cx, cy] = centre(kCentreCell, (lane.c - 5) * 0.36, (lane.r - 5) * 0.36);
+      EXPECT_EQ(SeatOfPixel(At(board, cx, cy)), seat) << "centre piece towards seat " << seat;
+    }
+    // Every plain track field is the same drawn field, so they all match at the same spot.
+    auto [fx0, fy0] = centre(TrackCell(1), 0.2, -0.1);
+    Pixel first = At(board, fx0, fy0);
+    for (int i = 2; i < 40; ++i) {
+      if (i % 10 == 0) continue;
+      auto [tx, ty] = centre(TrackCell(i), 0.2, -0.1);
+      Pixel p = At(board, tx, ty);
+      EXPECT_GT(p.a, 0.99) << "track field " << i;
+      EXPECT_NEAR(p.r, first.r, 0.04) << "track field " << i;
+      EXPECT_NEAR(p.g, first.g, 0.04) << "track field " << i;
+      EXPECT_NEAR(p.b, first.b, 0.04) << "track field " << i;
+    }
+  }
+}
+
+struct ClipRule {
+  const char* name;
+  double minSeconds, maxSeconds;
+};
+
+TEST(SoundClips, AreAudiblePcmMonoOfTheRightLength) {
+  TempDir dir;
+  Generate(Only({"Sounds"}), dir.Str(), Threads());
+  Output out(dir.Str());
+  const ClipRule rules[] = {
+      {"boardHit", 0.05, 0.4},       {"diceRolling", 0.45, 0.65}, {"pinAtFinish", 0.2, 1.5},
+      {"gameFinished", 1.6, 2.6},    {"pinAtStart", 0.1, 1.0},    {"pinEat", 0.1, 1.0},
+      {"playerFinished", 0.3, 1.8},  {"purchaseCoins", 0.2, 1.2}, {"rollSix", 0.2, 1.2},
+      {"avatarSelected", 0.05, 0.5}, {"noMove", 0.2, 1.0},        {"music", 30.0, 60.0}};
+  for (const ClipRule& r : rules) {
+    SCOPED_TRACE(r.name);
+    WavInfo w = ReadWav(out.WavFile(std::string("Sounds/") + r.name));
+    ASSERT_TRUE(w.valid);
+    EXPECT_EQ(w.channels, 1);
+    EXPECT_EQ(w.sampleRate, 44100);
+    EXPECT_EQ(w.bitsPerSample, 16);
+    double seconds = w.samples.size() / 44100.0;
+    EXPECT_GE(seconds, r.minSeconds);
+    EXPECT_LE(seconds, r.maxSeconds);
+    int peak = 0;
+    for (int16_t s : w.samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
+    EXPECT_GT(peak, 32767 * 0.3) << "too quiet";
+    EXPECT_LT(peak, 32767 * 0.98) << "clipped";
+  }
+}
+
+TEST(SoundClips, MusicLoopsWithoutAJump) {
+  TempDir dir;
+  Generate(Only({"Sounds"}), dir.Str(), Threads());
+  WavInfo w = ReadWav(Output(dir.Str()).WavFile("Sounds/music"));
+  ASSERT_TRUE(w.valid);
+  ASSERT_GT(w.samples.size(), 1000u);
+  std::vector<double> steps;
+  for (size_t i = 1; i < w.samples.size(); ++i)
+    steps.push_back(std::abs(w.samples[i] - w.samples[i - 1]));
+  std::nth_element(steps.begin(), steps.begin() + steps.size() * 99 / 100, steps.end());
+  double typical = steps[steps.size() * 99 / 100];
+  double seam = std::abs(w.samples.front() - w.samples.back());
+  EXPECT_LE(seam, typical) << "the loop point jumps";
+  // The start is not faded in: a loop that begins from silence would pulse at every repeat.
+  double startEnergy = 0;
+  for (size_t i = 0; i < 4410; ++i) startEnergy += std::abs(w.samples[i]);
+  EXPECT_GT(startEnergy / 4410, 100.0);
+}
+
+TEST(Writers, WavRoundTripsAndClampsOutOfRangeSamples) {
+  TempDir dir;
+  std::string file = dir.Str() + "/a/b/clip.wav";
+  WriteWav(file, {0.0f, 0.5f, -0.5f, 1.0f, -1.0f, 2.0f, -3.0f});
+  WavInfo w = ReadWav(file);
+  ASSERT_TRUE(w.valid);
+  EXPECT_EQ(fs::file_size(file), 44u + 7 * 2);
+  std::vector<int16_t> expected = {0, 16384, -16384, 32767, -32767, 32767, -32767};
+  EXPECT_EQ(w.samples, expected);
+}
+
+TEST(Writers, PngKeepsColoursOfTranslucentPixels) {
+  TempDir dir;
+  Canvas c(4, 2);
+  const Rgb colours[4] = {{1, 0, 0, 1}, {0, 1, 0, 0.5}, {0.2, 0.4, 0.8, 0.25}, {1, 1, 1, 0}};
+  for (int i = 0; i < 4; ++i) {
+    cairo_rectangle(c.Cr(), i, 0, 1, 2);
+    cairo_set_operator(c.Cr(), CAIRO_OPERATOR_SOURCE);
+    SetColor(c.Cr(), colours[i]);
+    cairo_fill(c.Cr());
+  }
+  std::string file = dir.Str() + "/deep/folder/p.png";
+  SavePng(c, file);
+  Canvas back = LoadPng(file);
+  ASSERT_EQ(back.Width(), 4);
+  ASSERT_EQ(back.Height(), 2);
+  for (int i = 0; i < 3; ++i) {
+    Pixel p = At(back, (i + 0.5) / 4, 0.75);
+    EXPECT_NEAR(p.a, colours[i].a, 0.01) << i;
+    EXPECT_NEAR(p.r, colours[i].r, 0.03) << i;
+    EXPECT_NEAR(p.g, colours[i].g, 0.03) << i;
+    EXPECT_NEAR(p.b, colours[i].b, 0.03) << i;
+  }
+  EXPECT_EQ(At(back, 3.5 / 4, 0.25).a, 0.0);
+}
+
+TEST(ContactSheet, ShowsEveryFamilyItIsGiven) {
+  TempDir dir;
+  std::vector<Job> icons = Only({"Icons"});
+  std::vector<Job> both = Only({"Icons", "Sounds"});
+  Generate(both, dir.Str(), Threads());
+  WriteContactSheet(icons, dir.Str(), dir.Str() + "/one.png");
+  WriteContactSheet(both, dir.Str(), dir.Str() + "/two.png");
+  Canvas one = LoadPng(dir.Str() + "/one.png"), two = LoadPng(dir.Str() + "/two.png");
+  ASSERT_GT(one.Width(), 1000);
+  EXPECT_EQ(one.Width(), two.Width());
+  EXPECT_GT(two.Height(), one.Height()) << "the sound row is missing";
+}
+
+}  // namespace
+}  // namespace assetgen
