@@ -8,7 +8,9 @@
 #include "board/AvatarController.h"
 #include "board/DiceGlowHelper.h"
 #include "board/TableRotate.h"
+#include "engine/Application.h"
 #include "engine/Audio.h"
+#include "engine/Input.h"
 #include "engine/MainThread.h"
 #include "engine/Resources.h"
 #include "engine/Time.h"
@@ -17,6 +19,7 @@
 #include "rules/Player.h"
 #include "rules/PlayersManager.h"
 #include "rules/WinnerManager.h"
+#include "screen/NotchedDevicesSupport.h"
 #include "services/AdsManager.h"
 #include "services/RemoteServicesManager.h"
 #include "shop/AvatarsLoader.h"
@@ -45,6 +48,9 @@ void ResetProcessState() {
   Localization::ResetStatics();
   AdsManager::ResetStatics();
   RemoteServicesManager::ResetStatics();
+  NotchedDevicesSupport::ResetStatics();
+  engine::Input::Reset();
+  engine::Application::quitRequested = false;
 }
 
 }  // namespace brisquel

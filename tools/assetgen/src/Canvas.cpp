@@ -68,6 +68,15 @@ void SavePng(const Canvas& canvas, const std::string& file) {
   const int w = canvas.Width(), h = canvas.Height();
   const uint8_t* data = cairo_image_surface_get_data(s);
   const int stride = cairo_image_surface_get_stride(s);
+  // Cairo keeps premultiplied colour; PNG wants it straight. A table replaces the divisions.
+  static const std::vector<uint8_t> unpremultiply = [] {
+    std::vector<uint8_t> t(256 * 256, 0);
+    for (uint32_t a = 1; a < 256; ++a) {
+      for (uint32_t c = 0; c <= a; ++c)
+        t[a * 256 + c] = static_cast<uint8_t>((c * 255 + a / 2) / a);
+    }
+    return t;
+  }();
   std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
   for (int y = 0; y < h; ++y) {
     const auto* row = reinterpret_cast<const uint32_t*>(data + y * stride);
@@ -75,10 +84,10 @@ void SavePng(const Canvas& canvas, const std::string& file) {
     for (int x = 0; x < w; ++x) {
       uint32_t p = row[x];
       uint32_t a = p >> 24;
-      auto un = [a](uint32_t c) { return static_cast<uint8_t>(a ? (c * 255 + a / 2) / a : 0); };
-      out[x * 4 + 0] = un((p >> 16) & 0xFF);
-      out[x * 4 + 1] = un((p >> 8) & 0xFF);
-      out[x * 4 + 2] = un(p & 0xFF);
+      const uint8_t* un = &unpremultiply[a * 256];
+      out[x * 4 + 0] = un[(p >> 16) & 0xFF];
+      out[x * 4 + 1] = un[(p >> 8) & 0xFF];
+      out[x * 4 + 2] = un[p & 0xFF];
       out[x * 4 + 3] = static_cast<uint8_t>(a);
     }
   }

@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
@@ -29,48 +30,66 @@ uint8_t Paeth(int a, int b, int c) {
   return static_cast<uint8_t>(pb <= pc ? b : c);
 }
 
-// Each row gets the filter whose output has the smallest sum of magnitudes.
+uint8_t Predict(int type, const uint8_t* row, const uint8_t* up, size_t i) {
+  int a = i >= 4 ? row[i - 4] : 0, b = up[i], c = i >= 4 ? up[i - 4] : 0;
+  switch (type) {
+    case 1:
+      return static_cast<uint8_t>(a);
+    case 2:
+      return static_cast<uint8_t>(b);
+    case 4:
+      return Paeth(a, b, c);
+    default:
+      return 0;
+  }
+}
+
+// Each row gets the filter whose output has the smallest sum of magnitudes, judged on every
+// fourth pixel: nearly as good as judging them all, at a fraction of the work.
 std::vector<uint8_t> Filter(int w, int h, const std::vector<uint8_t>& rgba) {
   const size_t rowBytes = static_cast<size_t>(w) * 4;
-  std::vector<uint8_t> out;
-  out.reserve((rowBytes + 1) * h);
-  std::vector<uint8_t> cand[4];
-  for (auto& c : cand) c.resize(rowBytes);
+  std::vector<uint8_t> out((rowBytes + 1) * h);
   std::vector<uint8_t> zero(rowBytes, 0);
+  const int types[4] = {0, 1, 2, 4};
   for (int y = 0; y < h; ++y) {
     const uint8_t* row = &rgba[y * rowBytes];
     const uint8_t* up = y > 0 ? &rgba[(y - 1) * rowBytes] : zero.data();
-    uint8_t* none = cand[0].data();
-    uint8_t* sub = cand[1].data();
-    uint8_t* upF = cand[2].data();
-    uint8_t* paeth = cand[3].data();
-    for (size_t i = 0; i < 4; ++i) {
-      none[i] = row[i];
-      sub[i] = row[i];
-      upF[i] = static_cast<uint8_t>(row[i] - up[i]);
-      paeth[i] = static_cast<uint8_t>(row[i] - up[i]);
-    }
-    for (size_t i = 4; i < rowBytes; ++i) {
-      none[i] = row[i];
-      sub[i] = static_cast<uint8_t>(row[i] - row[i - 4]);
-      upF[i] = static_cast<uint8_t>(row[i] - up[i]);
-      paeth[i] = static_cast<uint8_t>(row[i] - Paeth(row[i - 4], up[i], up[i - 4]));
-    }
     uint64_t best = UINT64_MAX;
     int bestType = 0;
-    for (int t = 0; t < 4; ++t) {
+    for (int type : types) {
       uint64_t sum = 0;
-      const uint8_t* c = cand[t].data();
-      for (size_t i = 0; i < rowBytes; ++i)
-        sum += static_cast<uint8_t>(c[i] < 128 ? c[i] : 256 - c[i]);
+      for (size_t px = 0; px < rowBytes; px += 16) {
+        for (size_t i = px; i < px + 4; ++i) {
+          uint8_t v = static_cast<uint8_t>(row[i] - Predict(type, row, up, i));
+          sum += v < 128 ? v : 256 - v;
+        }
+      }
       if (sum < best) {
         best = sum;
-        bestType = t;
+        bestType = type;
       }
     }
-    // PNG numbers the filters None 0, Sub 1, Up 2, Average 3, Paeth 4.
-    out.push_back(static_cast<uint8_t>(bestType == 3 ? 4 : bestType));
-    out.insert(out.end(), cand[bestType].begin(), cand[bestType].end());
+    uint8_t* dst = &out[y * (rowBytes + 1)];
+    dst[0] = static_cast<uint8_t>(bestType);
+    ++dst;
+    switch (bestType) {
+      case 0:
+        std::copy(row, row + rowBytes, dst);
+        break;
+      case 1:
+        std::copy(row, row + 4, dst);
+        for (size_t i = 4; i < rowBytes; ++i) dst[i] = static_cast<uint8_t>(row[i] - row[i - 4]);
+        break;
+      case 2:
+        for (size_t i = 0; i < rowBytes; ++i) dst[i] = static_cast<uint8_t>(row[i] - up[i]);
+        break;
+      default:
+        for (size_t i = 0; i < 4; ++i) dst[i] = static_cast<uint8_t>(row[i] - up[i]);
+        for (size_t i = 4; i < rowBytes; ++i) {
+          dst[i] = static_cast<uint8_t>(row[i] - Paeth(row[i - 4], up[i], up[i - 4]));
+        }
+        break;
+    }
   }
   return out;
 }
