@@ -56,6 +56,7 @@ void App::Launch() {
   ResetProcessState();
   engine::Random::Seed(options.seed);
   engine::Application::localeOverride = options.locale;
+  engine::Application::persistentDataPath = options.dataDir.string();
   engine::Resources::SetRoots({AssetRoot()});
   Store();
   scene = std::make_unique<engine::Scene>();

@@ -368,14 +368,20 @@ void ScriptRunner::RegisterCommands() {
                                 [field, text] { return engine::UiInput::TypeText(*field, text); });
                       },
                       2, 1000, "type NAME TEXT"};
-  commands["key"] = {[this](auto& a, auto&) {
-                       if (a[0] != "back") throw ScriptError("the only key is back");
-                       App& running = Started();
-                       running.Host().input().Queue(
-                           [](engine::Scene&) { engine::Input::Tap(engine::KeyCode::Escape); });
-                       running.RunFrames(1);
-                     },
-                     1, 1, "key back"};
+  commands["key"] = {
+      [this](auto& a, auto&) {
+        engine::KeyCode key;
+        if (a[0] == "back")
+          key = engine::KeyCode::Escape;
+        else if (a[0] == "space")
+          key = engine::KeyCode::Space;
+        else
+          throw ScriptError("the keys are back and space");
+        App& running = Started();
+        running.Host().input().Queue([key](engine::Scene&) { engine::Input::Tap(key); });
+        running.RunFrames(1);
+      },
+      1, 1, "key back|space"};
   commands["settle"] = {
       [this](auto& a, auto&) {
         double max = a.empty() ? 600.0 : ParseNumber(a[0], "seconds");

@@ -18,9 +18,9 @@ std::string Application::DeviceLocale() {
   return "C";
 }
 
-bool Screen::CaptureScreenshot(const std::string& file) {
+bool Screen::CaptureScreenshot(const std::string& file, int superSize) {
   screenshots.push_back(file);
-  return screenshotWriter ? screenshotWriter(file) : false;
+  return screenshotWriter ? screenshotWriter(file, superSize) : false;
 }
 
 }  // namespace engine

@@ -29,6 +29,8 @@ class Application {
   static inline std::vector<std::string> openedUrls;
   /// The device language as a POSIX locale ("fr_FR.UTF-8"); empty means read the environment.
   static inline std::string localeOverride;
+  /// The folder for the game's own files (settings, log, screenshots).
+  static inline std::string persistentDataPath;
   /// Opens a web address through the back end, when it has one.
   static inline std::function<void(const std::string&)> urlOpener;
 
@@ -47,10 +49,11 @@ class Screen {
   static inline ScreenOrientation orientation = ScreenOrientation::Portrait;
   static inline int sleepTimeout = 0;
   static inline std::vector<std::string> screenshots;
-  /// Writes a picture of the screen to `file` through the back end, when it has one.
-  static inline std::function<bool(const std::string&)> screenshotWriter;
+  /// Writes a picture of the screen, `superSize` times the screen resolution, to `file` through
+  /// the back end, when it has one.
+  static inline std::function<bool(const std::string&, int)> screenshotWriter;
 
-  static bool CaptureScreenshot(const std::string& file);
+  static bool CaptureScreenshot(const std::string& file, int superSize = 1);
 };
 
 }  // namespace engine

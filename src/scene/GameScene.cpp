@@ -6,6 +6,7 @@
 #include "app/PanelGameUnloader.h"
 #include "app/UIManager.h"
 #include "board/FlashAnimator.h"
+#include "devtools/TakeScreenshot.h"
 #include "engine/Audio.h"
 #include "localization/Localization.h"
 #include "rules/PlayersManager.h"
@@ -51,6 +52,7 @@ GameManager& BuildApplicationObject(engine::Scene& scene) {
   audio.LoadClips();
 
   root.CreateChild("AdsManager").AddComponent<AdsManager>();
+  root.AddComponent<TakeScreenshot>();
   return game;
 }
 

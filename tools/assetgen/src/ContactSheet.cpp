@@ -44,7 +44,7 @@ Cell CellFor(const std::string& label) {
   return {96, 96, 20};
 }
 
-constexpr int kLabelWidth = 250, kPad = 8, kWidth = kLabelWidth + 2010;
+constexpr int kLabelWidth = 260, kPad = 8, kWidth = kLabelWidth + 2090;
 
 // Effects meant for dark overlays are shown on a dark checker.
 void Checker(cairo_t* cr, double x, double y, double w, double h, bool dark) {
@@ -156,7 +156,7 @@ void WriteContactSheet(const std::vector<Job>& jobs, const std::string& outDir,
     cairo_rectangle(cr, 0, y, kWidth, rowH);
     SetColor(cr, band++ % 2 ? Hex(0xFFFFFF) : Hex(0xEEF1F5));
     cairo_fill(cr);
-    Label(cr, r.label, 16, y + 34, 20, Hex(0x1B2A4A));
+    Label(cr, r.label, 16, y + 34, 18, Hex(0x1B2A4A));
     Label(cr, std::to_string(r.paths.size()) + " files", 16, y + 60, 15, Hex(0x6B7A90));
     for (size_t i = 0; i < r.paths.size(); ++i) {
       double x = kLabelWidth + (i % c.perLine) * (c.w + kPad);

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "engine/Component.h"
+
+namespace brisquel {
+
+/// The screenshot key: each press of space saves "Screenshot" + n + ".png" in the data folder at
+/// three times the screen resolution. n restarts at 0 with every run.
+class TakeScreenshot : public engine::Component {
+ public:
+  int n = 0;
+  void Update() override;
+  // It only reacts to a key press, and input always gets a frame of its own.
+  bool NeedsFrames() const override { return false; }
+};
+
+}  // namespace brisquel
