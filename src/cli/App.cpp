@@ -52,6 +52,13 @@ engine::PrefsStore& App::Store() {
 }
 
 void App::Launch() {
+  BeginLaunch();
+  host = std::make_unique<engine::headless::HeadlessHost>(*scene);
+  EndLaunch();
+  host->RunFrames(1);
+}
+
+void App::BeginLaunch() {
   Kill();
   ResetProcessState();
   engine::Random::Seed(options.seed);
@@ -60,11 +67,12 @@ void App::Launch() {
   engine::Resources::SetRoots({AssetRoot()});
   Store();
   scene = std::make_unique<engine::Scene>();
-  host = std::make_unique<engine::headless::HeadlessHost>(*scene);
   scene->BeginLoad();
   BuildGameScene(*scene);
+}
+
+void App::EndLaunch() {
   scene->EndLoad();
-  host->RunFrames(1);
 }
 
 void App::Kill() {
@@ -88,6 +96,7 @@ void App::Pause(bool value) {
 }
 
 void App::Advance(double seconds) {
+  if (!host) return;
   if (paused) {
     engine::Time::unscaledTime += seconds;
     return;
@@ -96,6 +105,7 @@ void App::Advance(double seconds) {
 }
 
 void App::RunFrames(long n) {
+  if (!host) return;
   if (paused) {
     engine::Time::unscaledTime +=
         static_cast<double>(n) * engine::headless::HeadlessHost::kFrameSeconds;

@@ -30,8 +30,12 @@ class App {
   App(const App&) = delete;
   App& operator=(const App&) = delete;
 
-  /// Starts the app and runs its first frame.
+  /// Starts the app on the headless back end and runs its first frame.
   void Launch();
+  /// The two halves of a launch, for a host of its own (the window): the process state, the store
+  /// and the scene built; then, with the host's audio and screen in place, the creation hooks.
+  void BeginLaunch();
+  void EndLaunch();
   /// Ends the app as the platform does: nothing is saved.
   void Kill();
   bool Running() const { return scene != nullptr; }
@@ -39,6 +43,7 @@ class App {
   /// The store, opened on first use (scripts may write keys before the app starts).
   engine::PrefsStore& Store();
   engine::Scene& GetScene() { return *scene; }
+  /// The headless host; only after Launch.
   engine::headless::HeadlessHost& Host() { return *host; }
   Options& GetOptions() { return options; }
 

@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <atomic>
@@ -34,6 +35,13 @@ std::vector<Job> Catalogue() {
   AddFlags(jobs);
   AddSounds(jobs);
   return jobs;
+}
+
+unsigned AvailableCores() {
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0)
+    return static_cast<unsigned>(std::max(1, CPU_COUNT(&set)));
+  return std::max(1u, std::thread::hardware_concurrency());
 }
 
 void ReleaseLibraryCaches() {

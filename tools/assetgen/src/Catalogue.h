@@ -32,6 +32,9 @@ struct Job {
 // Every job of the game's assets, in contact-sheet order.
 std::vector<Job> Catalogue();
 
+// The cores this process may run on; more workers than that only thrash the caches.
+unsigned AvailableCores();
+
 // Runs the jobs on worker threads; rethrows the first failure after all workers stopped.
 void Generate(const std::vector<Job>& jobs, const std::string& outDir, unsigned threads);
 

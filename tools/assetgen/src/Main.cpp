@@ -6,21 +6,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
-
-#include <sched.h>
 
 #include "Catalogue.h"
 
 namespace {
-
-// The cores this process may run on; more workers than that only thrash the caches.
-unsigned Cores() {
-  cpu_set_t set;
-  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
-  return std::max(1u, std::thread::hardware_concurrency());
-}
 
 int Usage() {
   std::fprintf(stderr,
@@ -43,7 +33,7 @@ bool AllPresent(const std::vector<assetgen::Job>& jobs, const std::string& out) 
 
 int main(int argc, char** argv) {
   std::string out, sheet, only;
-  unsigned threads = Cores();
+  unsigned threads = assetgen::AvailableCores();
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (i + 1 >= argc) return Usage();
