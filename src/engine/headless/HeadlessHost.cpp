@@ -1,6 +1,10 @@
 #include "engine/headless/HeadlessHost.h"
 
 #include <cmath>
+#include <limits>
+
+#include "engine/MainThread.h"
+#include "engine/Time.h"
 
 namespace engine::headless {
 
@@ -19,15 +23,28 @@ HeadlessHost::~HeadlessHost() {
 }
 
 void HeadlessHost::Step() {
-  if (timeJump && frameLoop.CanSkipFrame(kFrameSeconds)) {
-    frameLoop.SkipFrame(kFrameSeconds);
-    ++skipped;
-  } else {
-    frameLoop.Frame(kFrameSeconds);
+  if (timeJump) {
+    // Once a frame may be skipped, every frame up to the next deadline may: nothing runs in
+    // between that could change it, except results posted from another thread.
+    double after = Time::time + static_cast<double>(kFrameSeconds * Time::timeScale);
+    bool inBurst = after < skipUntil && MainThread::Pending() == 0;
+    if (inBurst || frameLoop.CanSkipFrame(kFrameSeconds)) {
+      if (!inBurst) {
+        auto deadline = scenePtr->steps().NextDeadline();
+        skipUntil = deadline ? *deadline : std::numeric_limits<double>::infinity();
+      }
+      frameLoop.SkipFrame(kFrameSeconds);
+      ++skipped;
+      return;
+    }
   }
+  skipUntil = -std::numeric_limits<double>::infinity();
+  frameLoop.Frame(kFrameSeconds);
 }
 
 void HeadlessHost::RunFrames(long n) {
+  // Input may have been queued since the last call.
+  skipUntil = -std::numeric_limits<double>::infinity();
   for (long i = 0; i < n; ++i) Step();
 }
 
@@ -36,6 +53,7 @@ void HeadlessHost::Advance(double seconds) {
 }
 
 bool HeadlessHost::RunUntil(const std::function<bool()>& done, double maxSeconds) {
+  skipUntil = -std::numeric_limits<double>::infinity();
   long maxFrames = std::lround(maxSeconds / static_cast<double>(kFrameSeconds));
   for (long i = 0; i < maxFrames; ++i) {
     if (done()) return true;

@@ -63,6 +63,7 @@ class HeadlessHost {
   Loop frameLoop;
   bool timeJump = false;
   long skipped = 0;
+  double skipUntil = 0.0;
 
   void Step();
 };
