@@ -1,0 +1,35 @@
+#pragma once
+
+#include <optional>
+
+#include "engine/Math.h"
+
+namespace engine::sdl {
+
+/// Where the reference canvas sits in a drawing surface: the largest rectangle of the reference's
+/// aspect that fits, centred, in surface pixels with the origin at the top-left (as SDL counts).
+/// The bars around it belong to no canvas. The host computes one per frame from the drawable
+/// size; taps and drawing both go through it, so they agree on every window size.
+struct Letterbox {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+
+  /// The fit of `reference` (480 x 800 for the game) into a `surfaceWidth` x `surfaceHeight`
+  /// surface; an empty surface gives an empty box.
+  static Letterbox Fit(int surfaceWidth, int surfaceHeight, Vec2 reference = {480.0f, 800.0f});
+
+  bool Contains(Vec2 surfacePixel) const;
+  /// A surface pixel (top-left origin) to the game's screen pixels (origin at the box's
+  /// bottom-left, y up, `screen` pixels across the box); nothing when it falls on a bar.
+  std::optional<Vec2> SurfaceToScreen(Vec2 surfacePixel, Vec2 screen) const;
+  /// The inverse of SurfaceToScreen.
+  Vec2 ScreenToSurface(Vec2 screenPixel, Vec2 screen) const;
+};
+
+/// A window position in window coordinates (SDL's mouse units) to drawable pixels, for windows
+/// whose drawable is denser than their coordinates (high-density screens).
+Vec2 WindowToDrawable(Vec2 windowPoint, Vec2 windowSize, Vec2 drawableSize);
+
+}  // namespace engine::sdl

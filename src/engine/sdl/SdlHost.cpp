@@ -1,0 +1,436 @@
+#include "engine/sdl/SdlHost.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <ctime>
+#include <stdexcept>
+
+#include "engine/Application.h"
+#include "engine/Audio.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "engine/Scene.h"
+#include "engine/Time.h"
+#include "engine/sdl/Letterbox.h"
+#include "engine/sdl/SdlAudioDevice.h"
+#include "engine/sdl/SdlInput.h"
+#include "engine/sdl/SdlRenderer.h"
+#include "engine/sdl/UrlOpener.h"
+
+namespace engine::sdl {
+
+namespace {
+double CpuSeconds(clockid_t clock) {
+  timespec ts{};
+  clock_gettime(clock, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+// Pointer motion with no button held means nothing to the game; dropping it keeps an idle window
+// asleep while the mouse crosses it.
+int DropIdleMotion(void*, SDL_Event* e) {
+  return e->type == SDL_MOUSEMOTION && e->motion.state == 0 ? 0 : 1;
+}
+
+std::string SdlError(const char* what) {
+  return std::string(what) + ": " + SDL_GetError();
+}
+}  // namespace
+
+std::optional<std::pair<int, int>> HostOptions::ParseSize(std::string_view text) {
+  auto x = text.find('x');
+  if (x == std::string_view::npos) return std::nullopt;
+  int w = 0;
+  int h = 0;
+  auto a = std::from_chars(text.data(), text.data() + x, w);
+  auto b = std::from_chars(text.data() + x + 1, text.data() + text.size(), h);
+  if (a.ec != std::errc{} || a.ptr != text.data() + x || b.ec != std::errc{} ||
+      b.ptr != text.data() + text.size() || w <= 0 || h <= 0) {
+    return std::nullopt;
+  }
+  return std::pair{w, h};
+}
+
+struct SdlHost::Impl {
+  explicit Impl(const HostOptions& o);
+  ~Impl();
+
+  void HandleEvent(const SDL_Event& e);
+  void Pump() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) HandleEvent(e);
+  }
+  void UpdateScreen();
+  PointerGeometry Geometry() const;
+  std::pair<int, int> Drawable() const {
+    int w = 0;
+    int h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    return {w, h};
+  }
+  void ApplySleepTimeout();
+  float DisplayDpi() const;
+  void SetIcon();
+
+  const HostOptions& opts;
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  std::unique_ptr<SdlRenderer> drawing;
+  std::unique_ptr<SdlAudioDevice> sound;
+  SdlInput input;
+  UrlOpener urls;
+  Scene* scene = nullptr;
+  bool dirty = true;
+  bool drawEnabled = true;
+  bool ttf = false;
+  int appliedSleepTimeout = 0;
+  bool sleepApplied = false;
+};
+
+SdlHost::Impl::Impl(const HostOptions& o) : opts(o) {
+  // The software renderer's picture goes to the window as it is (X11 shared memory) rather than
+  // through an OpenGL texture, which costs more CPU than the drawing itself where OpenGL is
+  // emulated. The environment still decides when it says otherwise.
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    throw std::runtime_error(SdlError("SDL video"));
+  }
+  window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                            std::max(1, o.windowWidth), std::max(1, o.windowHeight),
+                            SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window) {
+    std::string error = SdlError("SDL window");
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    throw std::runtime_error(error);
+  }
+  Uint32 flags = o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+  renderer = SDL_CreateRenderer(window, -1, flags);
+  if (!renderer && flags) renderer = SDL_CreateRenderer(window, -1, 0);
+  if (!renderer) {
+    std::string error = SdlError("SDL renderer");
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    throw std::runtime_error(error);
+  }
+  SDL_SetWindowMinimumSize(window, 120, 200);
+  SDL_SetEventFilter(DropIdleMotion, nullptr);
+  ttf = TTF_Init() == 0;
+  if (!ttf) Log::Error(std::string("Text: SDL_ttf did not start: ") + TTF_GetError());
+  drawing = std::make_unique<SdlRenderer>(renderer, o.defaultFont);
+  if (o.audio) sound = std::make_unique<SdlAudioDevice>();
+  SetIcon();
+}
+
+SdlHost::Impl::~Impl() {
+  drawing.reset();
+  sound.reset();
+  if (ttf) TTF_Quit();
+  SDL_SetEventFilter(nullptr, nullptr);
+  SDL_DestroyRenderer(renderer);
+  SDL_DestroyWindow(window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void SdlHost::Impl::SetIcon() {
+  if (opts.iconSprite.empty()) return;
+  Handle<Sprite> icon = Resources::LoadSprite(opts.iconSprite);
+  if (!icon) return;
+  if (SDL_Surface* s = IMG_Load(icon->file.c_str())) {
+    SDL_SetWindowIcon(window, s);
+    SDL_FreeSurface(s);
+  }
+}
+
+float SdlHost::Impl::DisplayDpi() const {
+  if (opts.dpi > 0.0f) return opts.dpi;
+  auto [dw, dh] = Drawable();
+  int ww = 0;
+  int wh = 0;
+  SDL_GetWindowSize(window, &ww, &wh);
+  float density = ww > 0 ? static_cast<float>(dw) / static_cast<float>(ww) : 1.0f;
+  float ddpi = 0.0f;
+  if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window), &ddpi, nullptr, nullptr) == 0 &&
+      ddpi > 0.0f) {
+    return ddpi;
+  }
+  // The desktop's customary density when the display does not say.
+  return 96.0f * density;
+}
+
+void SdlHost::Impl::UpdateScreen() {
+  auto [w, h] = Drawable();
+  Letterbox box = Letterbox::Fit(w, h);
+  Screen::width = box.width;
+  Screen::height = box.height;
+  Screen::safeArea = {0.0f, 0.0f, static_cast<float>(box.width), static_cast<float>(box.height)};
+  Screen::orientation = ScreenOrientation::Portrait;
+  Screen::dpi = DisplayDpi();
+}
+
+PointerGeometry SdlHost::Impl::Geometry() const {
+  int ww = 0;
+  int wh = 0;
+  SDL_GetWindowSize(window, &ww, &wh);
+  auto [dw, dh] = Drawable();
+  return {{static_cast<float>(ww), static_cast<float>(wh)},
+          {static_cast<float>(dw), static_cast<float>(dh)},
+          Letterbox::Fit(dw, dh),
+          {static_cast<float>(Screen::width), static_cast<float>(Screen::height)}};
+}
+
+void SdlHost::Impl::ApplySleepTimeout() {
+  if (sleepApplied && appliedSleepTimeout == Screen::sleepTimeout) return;
+  sleepApplied = true;
+  appliedSleepTimeout = Screen::sleepTimeout;
+  // -1 is "never sleep"; anything else leaves it to the system.
+  if (Screen::sleepTimeout == -1) {
+    SDL_DisableScreenSaver();
+  } else {
+    SDL_EnableScreenSaver();
+  }
+}
+
+void SdlHost::Impl::HandleEvent(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT:
+      Application::quitRequested = true;
+      return;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          Application::quitRequested = true;
+          return;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+          UpdateScreen();
+          dirty = true;
+          return;
+        case SDL_WINDOWEVENT_RESTORED:
+          UpdateScreen();
+          dirty = true;
+          input.Enqueue(e);
+          return;
+        default:
+          input.Enqueue(e);
+          return;
+      }
+    case SDL_RENDER_DEVICE_RESET:
+      drawing->ReleaseTextures();
+      dirty = true;
+      return;
+    case SDL_RENDER_TARGETS_RESET:
+      dirty = true;
+      return;
+    default:
+      input.Enqueue(e);
+      return;
+  }
+}
+
+SdlHost::SdlHost(HostOptions options) : opts(std::move(options)) {
+  impl = std::make_unique<Impl>(opts);
+  impl->UpdateScreen();
+  if (impl->sound) Audio::SetDevice(impl->sound.get());
+  Screen::screenshotWriter = [this](const std::string& file, int superSize) {
+    if (!impl->scene) {
+      Log::Error("Screenshot: no scene to draw yet");
+      return false;
+    }
+    return Capture(*impl->scene, file, superSize);
+  };
+  Application::urlOpener = [this](const std::string& url) { impl->urls.Open(url); };
+}
+
+SdlHost::~SdlHost() {
+  if (impl->sound && Audio::Device() == impl->sound.get()) Audio::SetDevice(nullptr);
+  Screen::screenshotWriter = nullptr;
+  Application::urlOpener = nullptr;
+}
+
+void SdlHost::PumpEvents() {
+  impl->Pump();
+}
+
+void SdlHost::PollInput(Scene& scene) {
+  impl->scene = &scene;
+  impl->Pump();
+  impl->input.Deliver(scene, impl->Geometry());
+}
+
+bool SdlHost::HasInput() const {
+  return impl->input.HasPending();
+}
+
+void SdlHost::Draw(Scene& scene) {
+  impl->scene = &scene;
+  if (!impl->drawEnabled) return;
+  // Nobody sees a minimized window; it is drawn again when it comes back.
+  if ((SDL_GetWindowFlags(impl->window) & SDL_WINDOW_MINIMIZED) != 0) {
+    impl->dirty = true;
+    return;
+  }
+  auto [w, h] = impl->Drawable();
+  impl->drawing->Draw(scene, w, h);
+  SDL_RenderPresent(impl->renderer);
+  impl->dirty = false;
+}
+
+std::pair<int, int> SdlHost::DrawableSize() const {
+  return impl->Drawable();
+}
+
+Letterbox SdlHost::CanvasBox() const {
+  auto [w, h] = impl->Drawable();
+  return Letterbox::Fit(w, h);
+}
+
+std::pair<int, int> SdlHost::WindowSize() const {
+  int w = 0;
+  int h = 0;
+  SDL_GetWindowSize(impl->window, &w, &h);
+  return {w, h};
+}
+
+void SdlHost::ResizeWindow(int width, int height) {
+  SDL_SetWindowSize(impl->window, std::max(1, width), std::max(1, height));
+  impl->Pump();
+  impl->UpdateScreen();
+  impl->dirty = true;
+}
+
+SdlAudioDevice* SdlHost::audio() const {
+  return impl->sound.get();
+}
+
+SdlRenderer& SdlHost::renderer() const {
+  return *impl->drawing;
+}
+
+std::optional<Picture> SdlHost::ReadPixels(Scene& scene, int superSize) {
+  impl->scene = &scene;
+  auto [dw, dh] = impl->Drawable();
+  int s = std::max(1, superSize);
+  Picture picture{dw * s, dh * s, {}};
+  SDL_Texture* target = nullptr;
+  if (s > 1) {
+    target = SDL_CreateTexture(impl->renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET,
+                               picture.width, picture.height);
+    if (!target || SDL_SetRenderTarget(impl->renderer, target) != 0) {
+      Log::Error(SdlError("Screenshot"));
+      if (target) SDL_DestroyTexture(target);
+      return std::nullopt;
+    }
+  }
+  impl->drawing->Draw(scene, picture.width, picture.height);
+  picture.pixels.resize(static_cast<std::size_t>(picture.width) *
+                        static_cast<std::size_t>(picture.height));
+  int read = SDL_RenderReadPixels(impl->renderer, nullptr, SDL_PIXELFORMAT_RGB888,
+                                  picture.pixels.data(), picture.width * 4);
+  if (target) {
+    SDL_SetRenderTarget(impl->renderer, nullptr);
+    SDL_DestroyTexture(target);
+  }
+  // The back buffer now holds the picture rather than the last frame.
+  impl->dirty = true;
+  if (read != 0) {
+    Log::Error(SdlError("Screenshot"));
+    return std::nullopt;
+  }
+  for (auto& p : picture.pixels) p &= 0xFFFFFFu;
+  return picture;
+}
+
+bool SdlHost::Capture(Scene& scene, const std::filesystem::path& file, int superSize) {
+  std::filesystem::path path =
+      file.is_relative() && !opts.screenshotDir.empty() ? opts.screenshotDir / file : file;
+  auto picture = ReadPixels(scene, superSize);
+  if (!picture) return false;
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormatFrom(picture->pixels.data(), picture->width, picture->height,
+                                         32, picture->width * 4, SDL_PIXELFORMAT_RGB888);
+  bool ok = surface && IMG_SavePNG(surface, path.c_str()) == 0;
+  if (!ok) Log::Error("Screenshot: cannot write " + path.string() + ": " + IMG_GetError());
+  if (surface) SDL_FreeSurface(surface);
+  return ok;
+}
+
+RunStats SdlHost::Run(Scene& scene, Loop& loop, const std::function<bool()>& stopWhen) {
+  loop.SetPresenter(this);
+  impl->scene = &scene;
+  impl->dirty = true;
+  RunStats stats;
+  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  auto seconds = [freq](Uint64 from, Uint64 to) { return static_cast<double>(to - from) / freq; };
+  const Uint64 started = SDL_GetPerformanceCounter();
+  const double cpuStarted = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+  Uint64 last = started;
+  auto stop = [&] { return Application::quitRequested || (stopWhen && stopWhen()); };
+
+  while (true) {
+    impl->Pump();
+    impl->ApplySleepTimeout();
+    if (stop()) break;
+    const Uint64 now = SDL_GetPerformanceCounter();
+    double real = std::min(seconds(last, now), static_cast<double>(Loop::kMaxDelta));
+    last = now;
+
+    // The time that passed, in frames of about 1/60 s of game time; only the last one draws.
+    double game = real * static_cast<double>(std::max(0.0f, opts.speed));
+    // A frame a little late is still one frame, not two halves.
+    int pieces = std::max(1, static_cast<int>(std::ceil(game / kFrameSeconds - 0.25)));
+    auto piece = static_cast<float>(game / pieces);
+    bool ran = false;
+    for (int i = 0; i < pieces; ++i) {
+      bool final = i == pieces - 1;
+      bool force = final && (impl->dirty || ran);
+      if (!force && loop.CanSkipFrame(piece)) {
+        loop.SkipFrame(piece);
+        ++stats.skippedFrames;
+        continue;
+      }
+      impl->drawEnabled = final;
+      double cpu = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+      loop.Frame(piece);
+      stats.frameCpuSeconds += CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - cpu;
+      ++stats.frames;
+      if (final) ++stats.presented;
+      ran = true;
+      if (stop()) break;
+    }
+    impl->drawEnabled = true;
+    impl->urls.Reap();
+    if (stop()) break;
+
+    if (ran) {
+      if (opts.maxFps > 0) {
+        double left = 1.0 / opts.maxFps - seconds(now, SDL_GetPerformanceCounter());
+        if (left > 0.0) SDL_Delay(static_cast<Uint32>(left * 1000.0));
+      }
+      continue;
+    }
+    // Nothing to do: sleep on the window until input comes or the next timed step is due.
+    double wait = kIdlePollSeconds;
+    if (auto due = scene.steps().NextDeadline();
+        due && Time::timeScale > 0.0f && opts.speed > 0.0f) {
+      double until = (*due - Time::time) / static_cast<double>(Time::timeScale * opts.speed);
+      wait = std::clamp(until, 0.0, wait);
+    }
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, std::max(1, static_cast<int>(std::ceil(wait * 1000.0))))) {
+      impl->HandleEvent(e);
+    }
+  }
+  stats.wallSeconds = seconds(started, SDL_GetPerformanceCounter());
+  stats.cpuSeconds = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpuStarted;
+  return stats;
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,141 @@
+#include "engine/sdl/TextureCache.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+
+#include "engine/Log.h"
+
+namespace engine::sdl {
+
+namespace {
+bool SameObject(const std::weak_ptr<Sprite>& a, const Handle<Sprite>& b) {
+  return !a.owner_before(b) && !b.owner_before(a);
+}
+
+bool AllOpaque(const SDL_Surface* argb) {
+  for (int y = 0; y < argb->h; ++y) {
+    auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) +
+                                                static_cast<std::ptrdiff_t>(y) * argb->pitch);
+    for (int x = 0; x < argb->w; ++x) {
+      if ((row[x] >> 24) != 0xFF) return false;
+    }
+  }
+  return true;
+}
+}  // namespace
+
+TextureCache::Texture TextureCache::Load(const std::string& file) const {
+  Texture t;
+  SDL_Surface* loaded = file.empty() ? nullptr : IMG_Load(file.c_str());
+  if (!loaded) return t;
+  SDL_Surface* pixels = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(loaded);
+  if (!pixels) return t;
+  t.opaque = AllOpaque(pixels);
+  if (t.opaque) {
+    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(pixels, SDL_PIXELFORMAT_RGB888, 0);
+    SDL_FreeSurface(pixels);
+    if (!rgb) return t;
+    pixels = rgb;
+  }
+  t.texture = SDL_CreateTextureFromSurface(renderer, pixels);
+  t.width = pixels->w;
+  t.height = pixels->h;
+  SDL_FreeSurface(pixels);
+  if (t.texture) {
+    SDL_SetTextureBlendMode(t.texture, t.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
+  }
+  return t;
+}
+
+const TextureCache::Texture* TextureCache::Get(const Handle<Sprite>& sprite) {
+  if (!sprite) return nullptr;
+  std::string file = sprite->file.string();
+  auto [it, inserted] = entries.try_emplace(file);
+  Entry& e = it->second;
+  if (inserted) {
+    e.texture = Load(file);
+    if (!e.texture.texture) {
+      Log::Error("Sprite " + sprite->path + ": cannot load '" + file + "': " + IMG_GetError());
+    }
+  }
+  if (std::none_of(e.users.begin(), e.users.end(),
+                   [&](const std::weak_ptr<Sprite>& u) { return SameObject(u, sprite); })) {
+    e.users.push_back(sprite);
+  }
+  return e.texture.texture ? &e.texture : nullptr;
+}
+
+TextureCache::Texture TextureCache::MakeScaled(const Texture& from, int width, int height) const {
+  Texture t{nullptr, width, height, from.opaque};
+  Uint32 format = 0;
+  SDL_QueryTexture(from.texture, &format, nullptr, nullptr, nullptr);
+  t.texture = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_TARGET, width, height);
+  if (!t.texture) return {};
+  SDL_SetRenderTarget(renderer, t.texture);
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+  SDL_RenderClear(renderer);
+  // A straight filtered copy: the pixels, alpha included, not blended onto anything.
+  SDL_SetTextureBlendMode(from.texture, SDL_BLENDMODE_NONE);
+  SDL_SetTextureColorMod(from.texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(from.texture, 255);
+  SDL_RenderCopy(renderer, from.texture, nullptr, nullptr);
+  SDL_SetTextureBlendMode(from.texture, from.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetRenderTarget(renderer, nullptr);
+  SDL_SetTextureBlendMode(t.texture, t.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  return t;
+}
+
+const TextureCache::Texture* TextureCache::ScaledTo(const Handle<Sprite>& sprite, int width,
+                                                    int height, bool& made) {
+  made = false;
+  if (!scaledCopies || !sprite || width <= 0 || height <= 0) return nullptr;
+  auto it = entries.find(sprite->file.string());
+  if (it == entries.end() || !it->second.texture.texture) return nullptr;
+  Entry& e = it->second;
+  if (e.scaled.texture && e.scaled.width == width && e.scaled.height == height) return &e.scaled;
+  bool steady = e.askedWidth == width && e.askedHeight == height && e.askedFrame + 1 >= frame;
+  e.askedWidth = width;
+  e.askedHeight = height;
+  e.askedFrame = frame;
+  // Only between frames' drawing onto the window: a capture draws onto a target of its own.
+  if (!steady || SDL_GetRenderTarget(renderer) != nullptr) return nullptr;
+  if (e.scaled.texture) SDL_DestroyTexture(e.scaled.texture);
+  e.scaled = MakeScaled(e.texture, width, height);
+  made = true;
+  return e.scaled.texture ? &e.scaled : nullptr;
+}
+
+void TextureCache::Free(Entry& e) {
+  if (e.texture.texture) SDL_DestroyTexture(e.texture.texture);
+  if (e.scaled.texture) SDL_DestroyTexture(e.scaled.texture);
+  e.texture = e.scaled = {};
+}
+
+void TextureCache::Sweep() {
+  ++frame;
+  for (auto it = entries.begin(); it != entries.end();) {
+    auto& users = it->second.users;
+    std::erase_if(users, [](const std::weak_ptr<Sprite>& u) { return u.expired(); });
+    if (users.empty()) {
+      Free(it->second);
+      it = entries.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+std::size_t TextureCache::ScaledCopies() const {
+  return static_cast<std::size_t>(std::count_if(
+      entries.begin(), entries.end(), [](auto& e) { return e.second.scaled.texture != nullptr; }));
+}
+
+void TextureCache::Clear() {
+  for (auto& [file, e] : entries) Free(e);
+  entries.clear();
+}
+
+}  // namespace engine::sdl

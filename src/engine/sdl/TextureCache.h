@@ -1,0 +1,73 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Resources.h"
+
+namespace engine::sdl {
+
+/// The renderer's copies of sprite pictures, loaded from Sprite::file with SDL_image the first time
+/// a sprite is drawn and shared by every sprite of the same file. A texture lives as long as some
+/// Sprite of its file does: once the resource cache and every image have let go of them, the next
+/// sweep frees it. A file that does not load is logged once and drawn as nothing.
+///
+/// Pictures without transparent pixels are kept opaque, in the window's own pixel format, so that
+/// copying them needs no blending. For the software renderer, which scales every pixel of every
+/// frame on the CPU, a picture drawn at the same size two frames running also gets a copy scaled
+/// to that size once, with filtering, which is then copied pixel for pixel.
+class TextureCache {
+ public:
+  TextureCache(SDL_Renderer* renderer, bool keepScaledCopies)
+      : renderer(renderer), scaledCopies(keepScaledCopies) {}
+  ~TextureCache() { Clear(); }
+  TextureCache(const TextureCache&) = delete;
+  TextureCache& operator=(const TextureCache&) = delete;
+
+  struct Texture {
+    SDL_Texture* texture = nullptr;
+    int width = 0;
+    int height = 0;
+    /// No pixel is transparent: drawn without blending unless faded.
+    bool opaque = false;
+  };
+
+  /// The sprite's texture, or null when its file does not load.
+  const Texture* Get(const Handle<Sprite>& sprite);
+  /// The whole of `sprite`'s texture scaled to `width` x `height`, when that size is kept (or was
+  /// asked for in the previous frame too, and is made now); null otherwise. Making one changes
+  /// the render target for a moment: `made` tells the caller to set its clip rectangle again.
+  const Texture* ScaledTo(const Handle<Sprite>& sprite, int width, int height, bool& made);
+  /// Ends a frame: frees the textures whose sprites are all gone.
+  void Sweep();
+  /// Frees everything (the renderer lost its textures, or is going away).
+  void Clear();
+  std::size_t size() const { return entries.size(); }
+  /// How many pictures have a scaled copy now.
+  std::size_t ScaledCopies() const;
+  bool Holds(const std::string& file) const { return entries.count(file) > 0; }
+
+ private:
+  struct Entry {
+    Texture texture;
+    Texture scaled;
+    int askedWidth = 0;
+    int askedHeight = 0;
+    std::uint64_t askedFrame = 0;
+    std::vector<std::weak_ptr<Sprite>> users;
+  };
+  static void Free(Entry& e);
+  Texture Load(const std::string& file) const;
+  Texture MakeScaled(const Texture& from, int width, int height) const;
+
+  SDL_Renderer* renderer;
+  bool scaledCopies;
+  std::map<std::string, Entry> entries;
+  std::uint64_t frame = 1;
+};
+
+}  // namespace engine::sdl

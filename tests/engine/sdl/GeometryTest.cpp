@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/sdl/ImageMesh.h"
+#include "engine/sdl/Letterbox.h"
+#include "engine/sdl/SdlInput.h"
+
+namespace {
+
+using engine::Image;
+using engine::Vec2;
+using engine::sdl::Letterbox;
+
+TEST(LetterboxTest, FitsTheReferenceCentredInAnySurface) {
+  struct Case {
+    int w, h;
+    Letterbox want;
+  };
+  for (const Case& c : {Case{480, 800, {0, 0, 480, 800}}, Case{1080, 1920, {0, 60, 1080, 1800}},
+                        Case{1000, 800, {260, 0, 480, 800}}, Case{960, 1600, {0, 0, 960, 1600}},
+                        Case{800, 480, {256, 0, 288, 480}}, Case{0, 800, {0, 0, 0, 0}}}) {
+    Letterbox got = Letterbox::Fit(c.w, c.h);
+    EXPECT_EQ(got.x, c.want.x) << c.w << "x" << c.h;
+    EXPECT_EQ(got.y, c.want.y) << c.w << "x" << c.h;
+    EXPECT_EQ(got.width, c.want.width) << c.w << "x" << c.h;
+    EXPECT_EQ(got.height, c.want.height) << c.w << "x" << c.h;
+  }
+}
+
+TEST(LetterboxTest, SurfacePixelsMapToScreenPixelsFromTheBottomLeft) {
+  Letterbox box = Letterbox::Fit(1080, 1920);
+  Vec2 screen{1080, 1800};
+  struct Case {
+    Vec2 surface;
+    bool inside;
+    Vec2 want;
+  };
+  for (const Case& c : {Case{{540, 960}, true, {540, 900}}, Case{{0, 60}, true, {0, 1800}},
+                        Case{{1079.5f, 1859.5f}, true, {1079.5f, 0.5f}},
+                        Case{{540, 59.5f}, false, {}}, Case{{540, 1860}, false, {}}}) {
+    auto got = box.SurfaceToScreen(c.surface, screen);
+    ASSERT_EQ(got.has_value(), c.inside) << c.surface.x << "," << c.surface.y;
+    if (!got) continue;
+    EXPECT_FLOAT_EQ(got->x, c.want.x);
+    EXPECT_FLOAT_EQ(got->y, c.want.y);
+    Vec2 back = box.ScreenToSurface(*got, screen);
+    EXPECT_FLOAT_EQ(back.x, c.surface.x);
+    EXPECT_FLOAT_EQ(back.y, c.surface.y);
+  }
+}
+
+TEST(LetterboxTest, PointerPositionsOnADenseScreenReachTheSamePlace) {
+  // A window of 540 x 960 coordinates drawn at 1080 x 1920 pixels.
+  engine::sdl::PointerGeometry g{
+      {540, 960}, {1080, 1920}, Letterbox::Fit(1080, 1920), {1080, 1800}};
+  // The window pixel (270, 480) covers drawable pixels 540..541 and 960..961: its centre.
+  auto centre = g.WindowToScreen({270, 480});
+  ASSERT_TRUE(centre);
+  EXPECT_FLOAT_EQ(centre->x, 541.0f);
+  EXPECT_FLOAT_EQ(centre->y, 1800.0f - 901.0f);
+  EXPECT_FALSE(g.WindowToScreen({270, 10}));
+}
+
+double Area(const engine::sdl::ImageMesh& mesh) {
+  double a = 0.0;
+  for (auto& p : mesh.patches) a += p.pos.width * p.pos.height;
+  for (std::size_t i = 0; i + 2 < mesh.triangles.size(); i += 3) {
+    Vec2 p = mesh.triangles[i].pos, q = mesh.triangles[i + 1].pos, r = mesh.triangles[i + 2].pos;
+    a += std::abs((q.x - p.x) * (r.y - p.y) - (r.x - p.x) * (q.y - p.y)) / 2.0;
+  }
+  return a;
+}
+
+bool Covers(const engine::sdl::ImageMesh& mesh, Vec2 pt) {
+  for (std::size_t i = 0; i + 2 < mesh.triangles.size(); i += 3) {
+    Vec2 a = mesh.triangles[i].pos, b = mesh.triangles[i + 1].pos, c = mesh.triangles[i + 2].pos;
+    auto side = [](Vec2 p, Vec2 q, Vec2 r) {
+      return (q.x - p.x) * (r.y - p.y) - (r.x - p.x) * (q.y - p.y);
+    };
+    float d1 = side(a, b, pt), d2 = side(b, c, pt), d3 = side(c, a, pt);
+    bool neg = d1 < 0 || d2 < 0 || d3<0, pos = d1> 0 || d2 > 0 || d3 > 0;
+    if (!(neg && pos)) return true;
+  }
+  return false;
+}
+
+TEST(ImageMeshTest, RadialFillsSweepFromTheirOriginInTheirDirection) {
+  // Every eighth of a turn from an edge's middle ends on a corner or an edge's middle, so the
+  // area is exactly the amount there.
+  for (int origin = 0; origin < 4; ++origin) {
+    for (bool clockwise : {true, false}) {
+      for (int eighths = 1; eighths < 8; ++eighths) {
+        auto mesh = engine::sdl::FilledMesh(Image::FillMethod::Radial360, origin, clockwise,
+                                            eighths / 8.0f);
+        EXPECT_NEAR(Area(mesh), eighths / 8.0, 1e-5) << origin << clockwise << eighths;
+      }
+    }
+  }
+  // A quarter clockwise from the top is the top-right quadrant; anticlockwise the top-left.
+  auto cw = engine::sdl::FilledMesh(Image::FillMethod::Radial360, 2, true, 0.25f);
+  EXPECT_TRUE(Covers(cw, {0.75f, 0.75f}));
+  EXPECT_FALSE(Covers(cw, {0.25f, 0.75f}));
+  EXPECT_FALSE(Covers(cw, {0.75f, 0.25f}));
+  auto ccw = engine::sdl::FilledMesh(Image::FillMethod::Radial360, 2, false, 0.25f);
+  EXPECT_TRUE(Covers(ccw, {0.25f, 0.75f}));
+  EXPECT_FALSE(Covers(ccw, {0.75f, 0.75f}));
+  // Texture follows position, so the picture is cut rather than squeezed.
+  for (auto& v : cw.triangles) EXPECT_EQ(v.pos, v.uv);
+}
+
+TEST(ImageMeshTest, LinearFillsAndTheirLimits) {
+  auto right = engine::sdl::FilledMesh(Image::FillMethod::Horizontal, 1, true, 0.3f);
+  ASSERT_EQ(right.patches.size(), 1u);
+  EXPECT_FLOAT_EQ(right.patches[0].pos.x, 0.7f);
+  EXPECT_FLOAT_EQ(right.patches[0].uv.x, 0.7f);
+  auto up = engine::sdl::FilledMesh(Image::FillMethod::Vertical, 0, true, 0.4f);
+  EXPECT_FLOAT_EQ(up.patches[0].pos.y, 0.0f);
+  EXPECT_FLOAT_EQ(up.patches[0].pos.height, 0.4f);
+  EXPECT_TRUE(engine::sdl::FilledMesh(Image::FillMethod::Radial360, 0, true, 0.0f).empty());
+  EXPECT_TRUE(engine::sdl::FilledMesh(Image::FillMethod::Horizontal, 0, true, -1.0f).empty());
+  EXPECT_TRUE(engine::sdl::FilledMesh(Image::FillMethod::Horizontal, 0, true, NAN).empty());
+  EXPECT_NEAR(Area(engine::sdl::FilledMesh(Image::FillMethod::Radial360, 0, true, 2.0f)), 1.0,
+              1e-6);
+}
+
+TEST(ImageMeshTest, SlicedCornersKeepTheirSizeAndShrinkWhenTooWide) {
+  auto mesh = engine::sdl::SlicedMesh({200, 100}, {20, 10, 20, 10}, {0.25f, 0.25f, 0.25f, 0.25f});
+  ASSERT_EQ(mesh.patches.size(), 9u);
+  const auto& corner = mesh.patches[0];
+  EXPECT_FLOAT_EQ(corner.pos.width, 0.1f);
+  EXPECT_FLOAT_EQ(corner.pos.height, 0.1f);
+  EXPECT_FLOAT_EQ(corner.uv.width, 0.25f);
+  const auto& centre = mesh.patches[4];
+  EXPECT_FLOAT_EQ(centre.pos.width, 0.8f);
+  EXPECT_FLOAT_EQ(centre.uv.width, 0.5f);
+  EXPECT_NEAR(Area(mesh), 1.0, 1e-6);
+
+  // Borders of 30 + 30 on a 40-wide rectangle shrink to 20 + 20; the middle column vanishes.
+  auto narrow = engine::sdl::SlicedMesh({40, 100}, {30, 10, 30, 10}, {0.25f, 0.25f, 0.25f, 0.25f});
+  EXPECT_EQ(narrow.patches.size(), 6u);
+  EXPECT_FLOAT_EQ(narrow.patches[0].pos.width, 0.5f);
+  EXPECT_NEAR(Area(narrow), 1.0, 1e-6);
+}
+
+}  // namespace

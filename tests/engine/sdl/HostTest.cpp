@@ -1,0 +1,174 @@
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "SdlFixture.h"
+#include "engine/Audio.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Loop.h"
+#include "engine/Steps.h"
+#include "engine/sdl/Letterbox.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using engine::Screen;
+
+// Waits a while of game time in a timed step; nothing runs in between.
+struct Waiter : engine::Component {
+  float seconds = 1.0f;
+  bool done = false;
+  double resumedAt = 0.0;
+  void Start() override { StartStep(Wait(this)); }
+  static engine::Step Wait(Waiter* self) {
+    co_await engine::WaitSeconds{self->seconds};
+    self->done = true;
+    self->resumedAt = engine::Time::time;
+  }
+};
+
+// Works every frame, and remembers the longest frame it saw.
+struct Busy : engine::Component {
+  float longest = 0.0f;
+  long updates = 0;
+  long quitAfter = -1;
+  void Update() override {
+    longest = std::max(longest, engine::Time::deltaTime);
+    if (++updates == quitAfter) engine::Application::Quit();
+  }
+};
+
+struct HostTest : sdltest::SdlFixture {};
+
+TEST_F(HostTest, TheScreenIsTheLetterboxedCanvasInDrawablePixels) {
+  struct Case {
+    int w, h;
+    int screenW, screenH;
+    float scale;
+  };
+  for (const Case& c : {Case{480, 800, 480, 800, 1.0f}, Case{1080, 1920, 1080, 1800, 2.25f},
+                        Case{1000, 800, 480, 800, 1.0f}, Case{240, 400, 240, 400, 0.5f}}) {
+    Open(c.w, c.h);
+    EXPECT_EQ(host->DrawableSize(), std::pair(c.w, c.h));
+    EXPECT_EQ(Screen::width, c.screenW) << c.w << "x" << c.h;
+    EXPECT_EQ(Screen::height, c.screenH) << c.w << "x" << c.h;
+    EXPECT_EQ(Screen::safeArea,
+              (engine::Rect{0, 0, static_cast<float>(c.screenW), static_cast<float>(c.screenH)}));
+    EXPECT_EQ(Screen::orientation, engine::ScreenOrientation::Portrait);
+    EXPECT_GT(Screen::dpi, 0.0f);
+    EXPECT_FLOAT_EQ(canvas->scaleFactor(), c.scale);
+    EXPECT_NEAR(canvas->size().x, 480.0f, 0.01f);
+    EXPECT_NEAR(canvas->size().y, 800.0f, 0.01f);
+    host.reset();
+  }
+  auto o = Options(480, 800);
+  o.dpi = 420.0f;
+  Open(o);
+  EXPECT_FLOAT_EQ(Screen::dpi, 420.0f);
+}
+
+TEST_F(HostTest, ResizingTheWindowRescalesTheCanvas) {
+  Open(480, 800);
+  host->ResizeWindow(600, 1600);
+  EXPECT_EQ(host->DrawableSize(), std::pair(600, 1600));
+  EXPECT_EQ(Screen::width, 600);
+  EXPECT_EQ(Screen::height, 1000);
+  EXPECT_EQ(host->CanvasBox().y, 300);
+  EXPECT_FLOAT_EQ(canvas->scaleFactor(), 1.25f);
+  Solid(canvasObject, "red", 0, 0, 480, 800, {1, 0, 0, 1});
+  auto p = Shot();
+  EXPECT_EQ(p.At(300, 299), 0x000000u);
+  EXPECT_EQ(p.At(300, 300), 0xFF0000u);
+}
+
+TEST_F(HostTest, RunEndsWhenTheWindowClosesOrTheGameQuits) {
+  Open(480, 800);
+  engine::Loop loop(scene);
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  auto stats = host->Run(scene, loop);
+  EXPECT_TRUE(engine::Application::quitRequested);
+  EXPECT_EQ(stats.frames, 0);
+
+  engine::Application::quitRequested = false;
+  auto& busy = canvasObject.AddComponent<Busy>();
+  busy.quitAfter = 3;
+  stats = host->Run(scene, loop);
+  EXPECT_EQ(busy.updates, 3);
+  EXPECT_EQ(stats.frames, 3);
+  EXPECT_EQ(stats.presented, 3);
+}
+
+TEST_F(HostTest, AnIdleSceneSkipsItsFramesUntilTheNextTimedStep) {
+  // No canvas: a scene whose only work is one timed step.
+  engine::Scene idle;
+  auto& waiter = idle.CreateObject("waiter").AddComponent<Waiter>();
+  auto o = Options(480, 800);
+  o.speed = 20.0f;
+  Open(o);
+  engine::Loop loop(idle);
+  auto stats = host->Run(idle, loop, [&] { return waiter.done; });
+  ASSERT_TRUE(waiter.done);
+  EXPECT_GE(waiter.resumedAt, 1.0);
+  EXPECT_LT(waiter.resumedAt, 1.0 + 2.0 / 60.0);
+  // One frame to start, one when the step is due, and the window's own redraws.
+  EXPECT_LE(stats.frames, 6);
+  EXPECT_GE(stats.skippedFrames, 50);
+  EXPECT_EQ(stats.frames + stats.skippedFrames, engine::Time::frameCount);
+}
+
+TEST_F(HostTest, SpeedRunsMoreFramesOfTheSameLengthAndDrawsTheLast) {
+  auto& busy = canvasObject.AddComponent<Busy>();
+  auto o = Options(480, 800);
+  o.speed = 10.0f;
+  Open(o);
+  engine::Loop loop(scene);
+  auto stats = host->Run(scene, loop, [] { return engine::Time::time >= 0.5; });
+  EXPECT_LE(busy.longest, 1.25f / 60.0f + 1e-5f);
+  // Half a second in frames of at most 1.25/60 s.
+  EXPECT_GE(stats.frames, 24);
+  EXPECT_LT(stats.presented, stats.frames);
+  EXPECT_GE(stats.presented, 1);
+}
+
+TEST_F(HostTest, TheGamesScreenshotsGoThroughTheHost) {
+  testsupport::TempDir dir;
+  auto o = Options(480, 800);
+  o.screenshotDir = dir.path;
+  Open(o);
+  Solid(canvasObject, "red", 40, 600, 100, 100, {1, 0, 0, 1});
+  {
+    engine::LogCapture log;
+    EXPECT_FALSE(Screen::CaptureScreenshot("early.png"));
+    EXPECT_EQ(log.All().size(), 1u);
+  }
+  engine::Loop loop(scene, host.get());
+  loop.Frame(1.0f / 60.0f);
+  ASSERT_TRUE(Screen::CaptureScreenshot("Screenshot0.png", 3));
+  SDL_Surface* s = IMG_Load((dir.path / "Screenshot0.png").c_str());
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->w, 1440);
+  EXPECT_EQ(s->h, 2400);
+  SDL_FreeSurface(s);
+}
+
+TEST_F(HostTest, TheHostsHooksLeaveWithIt) {
+  auto o = Options(480, 800);
+  o.audio = true;
+  Open(o);
+  EXPECT_TRUE(Screen::screenshotWriter);
+  EXPECT_TRUE(engine::Application::urlOpener);
+  EXPECT_NE(engine::Audio::Device(), nullptr);
+  {
+    engine::LogCapture log;
+    engine::Application::OpenURL("file:///etc/passwd");
+    EXPECT_EQ(log.All().size(), 1u);
+  }
+  host.reset();
+  EXPECT_FALSE(Screen::screenshotWriter);
+  EXPECT_FALSE(engine::Application::urlOpener);
+  EXPECT_EQ(engine::Audio::Device(), nullptr);
+}
+
+}  // namespace

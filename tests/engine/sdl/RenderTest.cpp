@@ -1,0 +1,422 @@
+#include <SDL_image.h>
+
+#include "SdlFixture.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/sdl/Letterbox.h"
+#include "engine/sdl/SdlRenderer.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/Text.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using engine::Color;
+using engine::Image;
+using sdltest::ColourNear;
+
+constexpr std::uint32_t kBlack = 0x000000;
+constexpr std::uint32_t kRed = 0xFF0000;
+constexpr std::uint32_t kBlue = 0x0000FF;
+constexpr std::uint32_t kGreen = 0x00FF00;
+constexpr std::uint32_t kYellow = 0xFFFF00;
+constexpr std::uint32_t kMagenta = 0xFF00FF;
+
+struct RenderTest : sdltest::SdlFixture {
+  RenderTest() {
+    // Quadrants, rows from the top: blue | green over yellow | magenta.
+    sdltest::WritePng(quadFile, 64, 64, [](int x, int y) -> std::uint32_t {
+      if (y < 32) return x < 32 ? 0x0000FFFF : 0x00FF00FF;
+      return x < 32 ? 0xFFFF00FF : 0xFF00FFFF;
+    });
+    sdltest::WritePng(whiteFile, 8, 8, [](int, int) { return 0xFFFFFFFFu; });
+  }
+  testsupport::TempDir dir;
+  std::filesystem::path quadFile = dir.path / "quad.png";
+  std::filesystem::path whiteFile = dir.path / "white.png";
+};
+
+TEST_F(RenderTest, SolidAndSpriteImagesLandWhereTheirRectanglesAre) {
+  Open(480, 800);
+  Solid(canvasObject, "red", 40, 600, 100, 100, {1, 0, 0, 1});
+  auto& quad = Box(canvasObject, "quad", 200, 600, 100, 100).AddComponent<Image>();
+  quad.sprite = SpriteFor(quadFile, 64, 64);
+
+  auto p = Shot();
+  ASSERT_EQ(p.width, 480);
+  ASSERT_EQ(p.height, 800);
+  EXPECT_TRUE(ColourNear(AtCanvas(p, 90, 650), kRed, 0));
+  EXPECT_TRUE(ColourNear(AtCanvas(p, 20, 650), kBlack, 0));
+  EXPECT_TRUE(ColourNear(AtCanvas(p, 90, 720), kBlack, 0));
+  // Upright, not mirrored: the sprite's top-left quadrant is at the top-left.
+  EXPECT_TRUE(ColourNear(AtCanvas(p, 225, 675), kBlue, 8));
+  EXPECT_TRUE(ColourNear(AtCanvas(p, 275, 675), kGreen, 8));
+  EXPECT_TRUE(ColourNear(AtCanvas(p, 225, 625), kYellow, 8));
+  EXPECT_TRUE(ColourNear(AtCanvas(p, 275, 625), kMagenta, 8));
+}
+
+TEST_F(RenderTest, TintAndGroupAlphaMultiplyTheColour) {
+  Open(480, 800);
+  auto& tinted = Box(canvasObject, "tinted", 0, 0, 100, 100).AddComponent<Image>();
+  tinted.sprite = SpriteFor(whiteFile, 8, 8);
+  tinted.color = {0.0f, 1.0f, 0.0f, 1.0f};
+  auto& faded = Box(canvasObject, "faded", 200, 0, 100, 100);
+  faded.AddComponent<engine::CanvasGroup>().alpha = 0.5f;
+  auto& inner = Solid(faded, "white", 0, 0, 100, 100, {1, 1, 1, 1});
+  auto& halfSprite = Box(canvasObject, "halfSprite", 350, 0, 100, 100).AddComponent<Image>();
+  halfSprite.sprite = SpriteFor(whiteFile, 8, 8);
+  halfSprite.color = {1.0f, 0.0f, 0.0f, 0.5f};
+
+  auto p = Shot();
+  EXPECT_TRUE(ColourNear(AtCanvas(p, 50, 50), kGreen, 0));
+  EXPECT_TRUE(ColourNear(AtCanvas(p, 250, 50), 0x808080, 2));
+  EXPECT_TRUE(ColourNear(AtCanvas(p, 400, 50), 0x800000, 2));
+
+  inner.color = {0.0f, 0.0f, 1.0f, 1.0f};
+  p = Shot();
+  EXPECT_TRUE(ColourNear(AtCanvas(p, 250, 50), 0x000080, 2));
+}
+
+TEST_F(RenderTest, RotatedImagesTurnAboutTheirPivot) {
+  Open(480, 800);
+  // A 200 x 20 bar centred on (240, 300) and one centred on (240, 600), pivots at their centres.
+  auto bar = [&](const char* name, float cy, float degrees) -> Image& {
+    auto& o = Box(canvasObject, name, 140, cy - 10, 200, 20);
+    auto& rt = engine::RectTransform::Of(o);
+    rt.pivot = {0.5f, 0.5f};
+    rt.anchoredPosition = {240, cy};
+    o.localRotation = degrees;
+    auto& image = o.AddComponent<Image>();
+    image.sprite = SpriteFor(whiteFile, 8, 8);
+    image.color = {1, 0, 0, 1};
+    return image;
+  };
+  bar("upright", 300, 90.0f);
+  bar("diagonal", 600, 45.0f);
+
+  auto p = Shot();
+  EXPECT_TRUE(ColourNear(AtCanvas(p, 240, 380), kRed, 0));
+  EXPECT_TRUE(ColourNear(AtCanvas(p, 240, 220), kRed, 0));
+  EXPECT_TRUE(ColourNear(AtCanvas(p, 330, 300), kBlack, 0));
+  EXPECT_TRUE(ColourNear(AtCanvas(p, 150, 300), kBlack, 0));
+  // Counter-clockwise: the bar runs from bottom-left to top-right.
+  EXPECT_TRUE(ColourNear(AtCanvas(p, 300, 660), kRed, 0));
+  EXPECT_TRUE(ColourNear(AtCanvas(p, 180, 540), kRed, 0));
+  EXPECT_TRUE(ColourNear(AtCanvas(p, 300, 540), kBlack, 0));
+  EXPECT_TRUE(ColourNear(AtCanvas(p, 180, 660), kBlack, 0));
+}
+
+TEST_F(RenderTest, ScaleAboutThePivotAndMirroring) {
+  Open(480, 800);
+  auto& o = Box(canvasObject, "quad", 190, 350, 100, 100);
+  engine::RectTransform::Of(o).pivot = {0.5f, 0.5f};
+  engine::RectTransform::Of(o).anchoredPosition = {240, 400};
+  o.localScale = {-2.0f, 1.0f};
+  o.AddComponent<Image>().sprite = SpriteFor(quadFile, 64, 64);
+
+  auto p = Shot();
+  // Twice as wide about the centre, and mirrored left to right.
+  EXPECT_TRUE(ColourNear(AtCanvas(p, 150, 425), kGreen, 8));
+  EXPECT_TRUE(ColourNear(AtCanvas(p, 330, 425), kBlue, 8));
+  EXPECT_TRUE(ColourNear(AtCanvas(p, 150, 375), kMagenta, 8));
+  EXPECT_TRUE(ColourNear(AtCanvas(p, 100, 400), kBlack, 0));
+}
+
+TEST_F(RenderTest, FilledImagesShowOnlyTheirPart) {
+  Open(480, 800);
+  auto fill = [&](const char* name, float x, Image::FillMethod method, int origin, float amount) {
+    Image& image = Solid(canvasObject, name, x, 400, 100, 100, {1, 1, 0, 1});
+    image.type = Image::Type::Filled;
+    image.fillMethod = method;
+    image.fillOrigin = origin;
+    image.fillAmount = amount;
+    return &image;
+  };
+  fill("left", 0, Image::FillMethod::Horizontal, 0, 0.5f);
+  fill("top", 120, Image::FillMethod::Vertical, 1, 0.25f);
+  // A quarter clockwise from the top: the top-right quadrant.
+  fill("clock", 240, Image::FillMethod::Radial360, 2, 0.25f);
+  Image* textured = fill("sprite", 360, Image::FillMethod::Horizontal, 1, 0.5f);
+  textured->sprite = SpriteFor(quadFile, 64, 64);
+  textured->color = {1, 1, 1, 1};
+
+  auto p = Shot();
+  EXPECT_TRUE(ColourNear(AtCanvas(p, 25, 450), kYellow, 0));
+  EXPECT_TRUE(ColourNear(AtCanvas(p, 75, 450), kBlack, 0));
+  EXPECT_TRUE(ColourNear(AtCanvas(p, 170, 490), kYellow, 0));
+  EXPECT_TRUE(ColourNear(AtCanvas(p, 170, 460), kBlack, 0));
+  EXPECT_TRUE(ColourNear(AtCanvas(p, 320, 480), kYellow, 0));
+  EXPECT_TRUE(ColourNear(AtCanvas(p, 260, 480), kBlack, 0));
+  EXPECT_TRUE(ColourNear(AtCanvas(p, 320, 420), kBlack, 0));
+  // The right half of the sprite stays in its own place.
+  EXPECT_TRUE(ColourNear(AtCanvas(p, 435, 475), kGreen, 8));
+  EXPECT_TRUE(ColourNear(AtCanvas(p, 385, 475), kBlack, 0));
+}
+
+TEST_F(RenderTest, PicturesLookTheSameFrameAfterFrame) {
+  // Drawn twice at one size, a picture is then copied from a copy made at that size; it must
+  // look as it did when scaled on the fly.
+  Open(480, 800);
+  auto big = dir.path / "big.png";
+  sdltest::WritePng(big, 300, 500, [](int x, int y) -> std::uint32_t {
+    return (static_cast<std::uint32_t>(x * 255 / 300) << 24) |
+           (static_cast<std::uint32_t>(y * 255 / 500) << 16) | 0x80FF;
+  });
+  auto round = dir.path / "round.png";
+  sdltest::WritePng(round, 64, 64, [](int x, int y) -> std::uint32_t {
+    int dx = x - 32, dy = y - 32;
+    return dx * dx + dy * dy < 900 ? 0x00FF00FF : 0x00000000;
+  });
+  Box(canvasObject, "big", 0, 0, 150, 250).AddComponent<Image>().sprite = SpriteFor(big, 300, 500);
+  auto& faded = Box(canvasObject, "faded", 200, 0, 150, 250).AddComponent<Image>();
+  faded.sprite = SpriteFor(big, 300, 500);
+  faded.color = {1, 1, 1, 0.5f};
+  Box(canvasObject, "round", 100, 400, 100, 100).AddComponent<Image>().sprite =
+      SpriteFor(round, 64, 64);
+
+  auto first = Shot();
+  Shot();
+  auto third = Shot();
+  EXPECT_EQ(host->renderer().sprites().ScaledCopies(), 2u);
+  int differ = 0;
+  for (std::size_t i = 0; i < first.pixels.size(); ++i) {
+    differ += ColourNear(first.pixels[i], third.pixels[i], 12) ? 0 : 1;
+  }
+  EXPECT_LE(differ, 40);
+  // Faded: half the picture over black; transparent corners stay black.
+  EXPECT_TRUE(ColourNear(AtCanvas(third, 275, 125), AtCanvas(third, 75, 125) >> 1 & 0x7F7F7F, 3));
+  EXPECT_TRUE(ColourNear(AtCanvas(third, 102, 402), kBlack, 0));
+  EXPECT_TRUE(ColourNear(AtCanvas(third, 150, 450), kGreen, 0));
+}
+
+TEST_F(RenderTest, PreserveAspectCentresTheSprite) {
+  Open(480, 800);
+  auto wide = dir.path / "wide.png";
+  sdltest::WritePng(wide, 64, 32, [](int, int) { return 0xFF0000FFu; });
+  auto& image = Box(canvasObject, "wide", 100, 100, 100, 100).AddComponent<Image>();
+  image.sprite = SpriteFor(wide, 64, 32);
+  image.preserveAspect = true;
+
+  auto p = Shot();
+  EXPECT_TRUE(ColourNear(AtCanvas(p, 150, 150), kRed, 0));
+  EXPECT_TRUE(ColourNear(AtCanvas(p, 150, 185), kBlack, 0));
+  EXPECT_TRUE(ColourNear(AtCanvas(p, 150, 115), kBlack, 0));
+}
+
+TEST_F(RenderTest, LaterSiblingsDrawOnTopAndMasksClip) {
+  Open(480, 800);
+  Solid(canvasObject, "under", 0, 0, 200, 200, {1, 0, 0, 1});
+  auto& over = Solid(canvasObject, "over", 100, 100, 200, 200, {0, 0, 1, 1});
+  auto& viewport = Box(canvasObject, "viewport", 300, 500, 100, 100);
+  viewport.AddComponent<engine::RectMask>();
+  Solid(viewport, "content", -50, -50, 200, 200, {0, 1, 0, 1});
+
+  auto p = Shot();
+  EXPECT_TRUE(ColourNear(AtCanvas(p, 150, 150), kBlue, 0));
+  EXPECT_TRUE(ColourNear(AtCanvas(p, 350, 550), kGreen, 0));
+  EXPECT_TRUE(ColourNear(AtCanvas(p, 280, 550), kBlack, 0));
+  EXPECT_TRUE(ColourNear(AtCanvas(p, 350, 620), kBlack, 0));
+
+  over.gameObject().drawOrder = -1;
+  p = Shot();
+  EXPECT_TRUE(ColourNear(AtCanvas(p, 150, 150), kRed, 0));
+}
+
+TEST_F(RenderTest, LetterboxKeepsTheCanvasProportionsOnATallScreen) {
+  Open(1080, 1920);
+  Solid(canvasObject, "background", 0, 0, 480, 800, {1, 1, 1, 1});
+  Solid(canvasObject, "red", 40, 600, 100, 100, {1, 0, 0, 1});
+
+  auto p = Shot();
+  ASSERT_EQ(p.width, 1080);
+  ASSERT_EQ(p.height, 1920);
+  // 2.25 pixels a unit: 1080 x 1800, with 60-pixel bars above and below.
+  EXPECT_TRUE(ColourNear(p.At(540, 30), kBlack, 0));
+  EXPECT_TRUE(ColourNear(p.At(540, 1890), kBlack, 0));
+  EXPECT_TRUE(ColourNear(p.At(540, 61), 0xFFFFFF, 0));
+  EXPECT_TRUE(ColourNear(p.At(540, 1858), 0xFFFFFF, 0));
+  EXPECT_TRUE(ColourNear(p.At(2, 960), 0xFFFFFF, 0));
+
+  // The red square stays square: 225 pixels on each side.
+  int x0 = -1, x1 = -1, y0 = -1, y1 = -1;
+  for (int x = 0; x < p.width; ++x) {
+    if (p.At(x, 397) == kRed) x1 = x, x0 = x0 < 0 ? x : x0;
+  }
+  for (int y = 0; y < p.height; ++y) {
+    if (p.At(202, y) == kRed) y1 = y, y0 = y0 < 0 ? y : y0;
+  }
+  EXPECT_NEAR(x0, 90, 1);
+  EXPECT_NEAR(x1 - x0 + 1, 225, 1);
+  EXPECT_NEAR(y0, 60 + 225, 1);
+  EXPECT_NEAR(y1 - y0 + 1, 225, 1);
+}
+
+TEST_F(RenderTest, LetterboxOnAWideWindowPutsBarsAtTheSides) {
+  Open(1000, 800);
+  Solid(canvasObject, "background", 0, 0, 480, 800, {1, 1, 1, 1});
+  auto p = Shot();
+  EXPECT_TRUE(ColourNear(p.At(259, 400), kBlack, 0));
+  EXPECT_TRUE(ColourNear(p.At(260, 400), 0xFFFFFF, 0));
+  EXPECT_TRUE(ColourNear(p.At(739, 400), 0xFFFFFF, 0));
+  EXPECT_TRUE(ColourNear(p.At(740, 400), kBlack, 0));
+}
+
+TEST_F(RenderTest, TextDrawsInsideItsRectangleInItsColour) {
+  Open(480, 800);
+  auto& text = Box(canvasObject, "label", 40, 300, 400, 100).AddComponent<engine::Text>();
+  text.text = "Brisquel";
+  text.fontSize = 48;
+  text.alignment = engine::Text::Alignment::MiddleCenter;
+  text.color = {1, 1, 1, 1};
+
+  auto count = [](const engine::sdl::Picture& p, int x0, int y0, int x1, int y1, auto pred) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y) {
+      for (int x = x0; x < x1; ++x) n += pred(p.At(x, y)) ? 1 : 0;
+    }
+    return n;
+  };
+  auto lit = [](std::uint32_t c) { return c != kBlack; };
+  auto p = Shot();
+  // Canvas rows 300..400 are picture rows 400..500.
+  int inside = count(p, 40, 400, 440, 500, lit);
+  EXPECT_GT(inside, 500);
+  EXPECT_EQ(count(p, 0, 0, 480, 390, lit), 0);
+  EXPECT_EQ(count(p, 0, 510, 480, 800, lit), 0);
+  // Centred: about as much ink left of the middle as right of it.
+  int left = count(p, 40, 400, 240, 500, lit);
+  EXPECT_NEAR(static_cast<double>(left) / inside, 0.5, 0.15);
+
+  text.color = {1, 0, 0, 1};
+  p = Shot();
+  EXPECT_EQ(count(p, 40, 400, 440, 500, [](std::uint32_t c) { return sdltest::Green(c) > 0; }), 0);
+  // Same ink, give or take the faintest edge pixels that round to black in red.
+  EXPECT_NEAR(count(p, 40, 400, 440, 500, lit), inside, inside / 50);
+}
+
+TEST_F(RenderTest, AlignmentPlacesTheTextInTheRectangle) {
+  Open(480, 800);
+  auto& text = Box(canvasObject, "label", 0, 0, 480, 800).AddComponent<engine::Text>();
+  text.text = "Ab";
+  text.fontSize = 40;
+  text.color = {1, 1, 1, 1};
+  struct Case {
+    engine::Text::Alignment alignment;
+    int column;  // 0 left, 1 middle, 2 right third of the picture
+    int row;     // 0 top, 1 middle, 2 bottom third
+  };
+  using A = engine::Text::Alignment;
+  for (Case c : {Case{A::UpperLeft, 0, 0}, Case{A::MiddleCenter, 1, 1}, Case{A::LowerRight, 2, 2},
+                 Case{A::UpperRight, 2, 0}, Case{A::LowerLeft, 0, 2}}) {
+    text.alignment = c.alignment;
+    auto p = Shot();
+    int lit[3][3] = {};
+    for (int y = 0; y < 800; ++y) {
+      for (int x = 0; x < 480; ++x) {
+        if (p.At(x, y) != kBlack) ++lit[y * 3 / 800][x * 3 / 480];
+      }
+    }
+    for (int r = 0; r < 3; ++r) {
+      for (int col = 0; col < 3; ++col) {
+        if (r == c.row && col == c.column) {
+          EXPECT_GT(lit[r][col], 50) << static_cast<int>(c.alignment);
+        } else {
+          EXPECT_EQ(lit[r][col], 0) << static_cast<int>(c.alignment) << " " << r << "," << col;
+        }
+      }
+    }
+  }
+}
+
+TEST_F(RenderTest, TextTexturesAreKeptByContentNotColour) {
+  Open(480, 800);
+  auto& text = Box(canvasObject, "label", 0, 0, 480, 100).AddComponent<engine::Text>();
+  text.text = "12";
+  Shot();
+  EXPECT_EQ(host->renderer().cachedTexts(), 1u);
+  text.color = {1, 0, 0, 1};
+  Shot();
+  EXPECT_EQ(host->renderer().cachedTexts(), 1u);
+  // A counter that changes every frame leaves its old textures behind only for a while.
+  for (int i = 0; i < 200; ++i) {
+    text.text = std::to_string(i);
+    Shot();
+  }
+  EXPECT_LE(host->renderer().cachedTexts(), engine::sdl::SdlRenderer::kTextKeepFrames + 1);
+}
+
+TEST_F(RenderTest, SpriteTexturesLiveAsLongAsTheirSprites) {
+  Open(480, 800);
+  engine::Resources::SetRoots({dir.path});
+  std::filesystem::create_directories(dir.path / "Sprites");
+  auto file = dir.path / "Sprites" / "quad.png";
+  std::filesystem::copy_file(quadFile, file);
+  auto& image = Box(canvasObject, "quad", 0, 0, 100, 100).AddComponent<Image>();
+  image.sprite = engine::Resources::LoadSprite("Sprites/quad");
+  ASSERT_TRUE(image.sprite);
+  ASSERT_EQ(image.sprite->file, file);
+  EXPECT_TRUE(ColourNear(AtCanvas(Shot(), 25, 25), kYellow, 8));
+  const auto& textures = host->renderer().sprites();
+  EXPECT_TRUE(textures.Holds(file.string()));
+
+  // The resource cache lets go while the image still holds the sprite: it is still drawn.
+  engine::Resources::Unload("Sprites/quad");
+  EXPECT_TRUE(ColourNear(AtCanvas(Shot(), 25, 25), kYellow, 8));
+  EXPECT_TRUE(textures.Holds(file.string()));
+
+  // Nobody holds it any more: the next frame frees the texture.
+  image.sprite.reset();
+  Shot();
+  EXPECT_FALSE(textures.Holds(file.string()));
+  EXPECT_EQ(textures.size(), 0u);
+  engine::Resources::Clear();
+  engine::Resources::SetRoots({});
+}
+
+TEST_F(RenderTest, ASpriteWhoseFileDoesNotLoadIsLoggedOnceAndDrawsNothing) {
+  Open(480, 800);
+  engine::LogCapture log;
+  auto& image = Box(canvasObject, "broken", 0, 0, 100, 100).AddComponent<Image>();
+  image.sprite = SpriteFor(dir.path / "missing.png", 8, 8);
+  auto p = Shot();
+  Shot();
+  EXPECT_TRUE(ColourNear(AtCanvas(p, 50, 50), kBlack, 0));
+  int errors = 0;
+  for (auto& line : log.All()) errors += line.level == engine::Log::Level::Error ? 1 : 0;
+  EXPECT_EQ(errors, 1);
+}
+
+TEST_F(RenderTest, CaptureWritesThePictureAsPngAtAnySize) {
+  Open(480, 800);
+  Solid(canvasObject, "red", 40, 600, 100, 100, {1, 0, 0, 1});
+  auto file = dir.path / "shot.png";
+  ASSERT_TRUE(host->Capture(scene, file));
+  SDL_Surface* loaded = IMG_Load(file.c_str());
+  ASSERT_NE(loaded, nullptr);
+  SDL_Surface* rgb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB888, 0);
+  SDL_FreeSurface(loaded);
+  ASSERT_NE(rgb, nullptr);
+  EXPECT_EQ(rgb->w, 480);
+  EXPECT_EQ(rgb->h, 800);
+  auto pixel = [&](int x, int y) {
+    return *reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(rgb->pixels) +
+                                             y * rgb->pitch + x * 4) &
+           0xFFFFFFu;
+  };
+  EXPECT_EQ(pixel(90, 150), kRed);
+  EXPECT_EQ(pixel(10, 10), kBlack);
+  SDL_FreeSurface(rgb);
+
+  auto big = Shot(3);
+  EXPECT_EQ(big.width, 1440);
+  EXPECT_EQ(big.height, 2400);
+  EXPECT_EQ(big.At(270, 450), kRed);
+  EXPECT_EQ(big.At(100, 450), kBlack);
+
+  engine::LogCapture log;
+  EXPECT_FALSE(host->Capture(scene, dir.path / "no" / "such" / "folder" / "shot.png"));
+  EXPECT_EQ(log.All().size(), 1u);
+}
+
+}  // namespace
