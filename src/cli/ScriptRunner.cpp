@@ -10,7 +10,9 @@
 #include "engine/Audio.h"
 #include "engine/Input.h"
 #include "engine/Random.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiInput.h"
 #include "scene/ScriptHooks.h"
@@ -395,6 +397,17 @@ void ScriptRunner::RegisterCommands() {
         }
       },
       0, 1, "settle [MAXSECONDS]"};
+  commands["where"] = {[this](auto& a, auto&) {
+                         engine::GameObject* o = FindObject(a[0]);
+                         if (auto* canvas = engine::Canvas::RootOf(*o)) canvas->ApplyLayout();
+                         auto* rect = o->GetComponent<engine::RectTransform>();
+                         if (!rect) throw ScriptError(a[0] + " has no rectangle");
+                         engine::Rect r = rect->Rect();
+                         *outPtr << a[0] << ' ' << r.x + r.width / 2 << ' ' << r.y + r.height / 2
+                                 << ' ' << r.width << ' ' << r.height
+                                 << (o->activeInHierarchy() ? " shown" : " hidden") << '\n';
+                       },
+                       1, 1, "where NAME"};
   commands["reset-settings"] = {[this](auto&, auto&) {
                                   Started();
                                   if (!GameManager::instance) throw ScriptError("no GameManager");

@@ -10,6 +10,7 @@
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/prefs/DataDir.h"
+#include "sim/SimulateCommand.h"
 
 #ifndef BRISQUEL_VERSION
 #define BRISQUEL_VERSION "0.0.0"
@@ -59,6 +60,8 @@ int main(int argc, char** argv) {
   script->add_option("FILE", scriptFile, "The script")->required();
   script->add_option("--data-dir", dataDir, "Folder of the settings store and the log");
   script->add_option("--seed", seed, "Seed of the random source");
+
+  brisquel::AddSimulateCommand(cli);
 
   CLI11_PARSE(cli, argc, argv);
 

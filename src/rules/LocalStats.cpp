@@ -1,6 +1,9 @@
 #include "rules/LocalStats.h"
 
+#include <string>
+
 #include "engine/Prefs.h"
+#include "engine/ui/Text.h"
 
 namespace brisquel {
 
@@ -11,6 +14,14 @@ void LocalStats::SaveLocalStats() {
   engine::Prefs::SetInt("WIN", WIN);
   engine::Prefs::SetInt("LOSE", LOSE);
   engine::Prefs::Save();
+}
+
+void LocalStats::OnEnable() {
+  const std::pair<engine::Text*, int> shown[] = {
+      {sixText, SIX}, {eatHappyText, EAT}, {eatSadText, EATEN}, {winText, WIN}, {loseText, LOSE}};
+  for (const auto& [text, value] : shown) {
+    if (text) text->text = std::to_string(value);
+  }
 }
 
 }  // namespace brisquel

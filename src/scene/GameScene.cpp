@@ -1,33 +1,66 @@
 #include "scene/GameScene.h"
 
+#include <array>
+#include <string>
+
 #include "app/AudioManager.h"
 #include "app/DismissDialog.h"
 #include "app/GameManager.h"
 #include "app/PanelGameUnloader.h"
 #include "app/UIManager.h"
 #include "board/FlashAnimator.h"
-#include "devtools/TakeScreenshot.h"
 #include "engine/Audio.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Toggle.h"
 #include "localization/Localization.h"
+#include "rules/LocalStats.h"
 #include "rules/PlayersManager.h"
+#include "rules/WinnerHelper.h"
 #include "rules/WinnerManager.h"
+#include "scene/BoardScene.h"
+#include "scene/SceneKit.h"
 #include "services/AdsManager.h"
 #include "services/RemoteServicesManager.h"
 #include "shop/EquipmentManager.h"
 
 namespace brisquel {
 
+using namespace scenekit;
+
 namespace {
+
+constexpr engine::Color kWhite{1, 1, 1, 1};
+constexpr engine::Color kDark{0.1f, 0.1f, 0.15f, 1};
 
 engine::GameObject& Panel(engine::GameObject& canvas, const char* name, const char* backTag,
                           bool shown) {
   engine::GameObject& p = canvas.CreateChild(name);
+  Stretch(p);
+  AddImage(p, "Sprites/panel", {0.12f, 0.16f, 0.28f, 1});
   if (backTag) {
     p.tag = backTag;
     p.AddComponent<DismissDialog>();
   }
   p.SetActive(shown);
   return p;
+}
+
+engine::GameObject& ButtonAt(engine::GameObject& parent, const std::string& name, engine::Vec2 at,
+                             engine::Vec2 size, const std::string& sprite,
+                             std::function<void()> onClick) {
+  engine::GameObject& b = parent.CreateChild(name);
+  Rect(b, at, size);
+  AddButton(b, sprite, std::move(onClick));
+  return b;
+}
+
+engine::Text& TextAt(engine::GameObject& parent, const std::string& name, engine::Vec2 at,
+                     engine::Vec2 size, const std::string& text, int fontSize,
+                     engine::Color color = kWhite) {
+  engine::GameObject& o = parent.CreateChild(name);
+  Rect(o, at, size);
+  return AddText(o, text, fontSize, color);
 }
 
 GameManager& BuildApplicationObject(engine::Scene& scene) {
@@ -38,10 +71,12 @@ GameManager& BuildApplicationObject(engine::Scene& scene) {
   root.AddComponent<RemoteServicesManager>();
   auto& equipment = root.AddComponent<EquipmentManager>();
   auto& players = root.AddComponent<PlayersManager>();
-  root.AddComponent<WinnerManager>();
+  auto& winners = root.AddComponent<WinnerManager>();
   root.AddComponent<FlashAnimator>();
   game.equManager = &equipment;
   equipment.pManager = &players;
+  players.gameManager = &game;
+  winners.gManager = &game;
 
   engine::GameObject& music = root.CreateChild("backgroundMusic");
   audio.backgroundMusic = &music.AddComponent<engine::AudioSource>();
@@ -52,28 +87,241 @@ GameManager& BuildApplicationObject(engine::Scene& scene) {
   audio.LoadClips();
 
   root.CreateChild("AdsManager").AddComponent<AdsManager>();
-  root.AddComponent<TakeScreenshot>();
   return game;
 }
 
+void BuildMainMenu(engine::GameObject& canvas, UIManager& ui) {
+  ui.panelMain = &Panel(canvas, "panelMain", "PanelMain", true);
+  ui.textCoinsStart = &TextAt(*ui.panelMain, "textCoinsStart", {400, 760}, {140, 40}, "0", 24);
+  engine::GameObject& holder = ui.panelMain->CreateChild("mainButtonsHolder");
+  Stretch(holder);
+  ui.mainButtonsHolder = &holder;
+  ButtonAt(holder, "Play", {240, 420}, {240, 80}, "Sprites/button", [&ui] { ui.Play(); });
+  ButtonAt(holder, "LocalStats", {240, 320}, {240, 70}, "Sprites/button",
+           [&ui] { ui.LocalStats(0); });
+  ButtonAt(holder, "Quit", {240, 230}, {240, 70}, "Sprites/button", [&ui] { ui.Quit(); });
+}
+
+engine::Toggle& SeatToggle(engine::GameObject& parent, const std::string& name, engine::Vec2 at) {
+  engine::GameObject& o = parent.CreateChild(name);
+  Rect(o, at, {56, 56});
+  AddImage(o, "Sprites/toggleOff");
+  auto& toggle = o.AddComponent<engine::Toggle>();
+  engine::GameObject& check = o.CreateChild("check");
+  Stretch(check);
+  auto& mark = AddImage(check, "Sprites/toggleOn");
+  mark.raycastTarget = false;
+  toggle.graphic = &mark;
+  mark.rendererAlpha = 0.0f;
+  return toggle;
+}
+
+engine::InputField& NameField(engine::GameObject& parent, const std::string& name, engine::Vec2 at,
+                              const std::string& placeholder) {
+  engine::GameObject& o = parent.CreateChild(name);
+  Rect(o, at, {250, 50});
+  AddImage(o, "Sprites/panel", kWhite);
+  auto& field = o.AddComponent<engine::InputField>();
+  field.characterLimit = 14;
+  engine::GameObject& text = o.CreateChild("text");
+  Stretch(text);
+  field.textComponent = &AddText(text, "", 22, kDark);
+  engine::GameObject& hint = o.CreateChild("placeholder");
+  Stretch(hint);
+  field.placeholder = &AddText(hint, placeholder, 22, {0.5f, 0.5f, 0.5f, 1});
+  return field;
+}
+
+void BuildPlayersPanel(engine::GameObject& canvas, UIManager& ui, PlayersManager& players) {
+  ui.panelPlayers = &Panel(canvas, "panelPlayers", "PanelPlayers", false);
+  engine::GameObject& panel = *ui.panelPlayers;
+  ui.textCoinsPlayers = &TextAt(panel, "textCoinsPlayers", {400, 760}, {140, 40}, "0", 24);
+  ButtonAt(panel, "BackFromPlayers", {40, 760}, {56, 56}, "Sprites/back",
+           [&ui] { ui.BackFromPlayers(); });
+  static constexpr std::array<const char*, 4> kWords = {"One", "Two", "Three", "Four"};
+  for (int n = 1; n <= 4; ++n) {
+    auto i = static_cast<std::size_t>(n - 1);
+    float y = 650.0f - 120.0f * static_cast<float>(i);
+    std::string word = kWords[i];
+    auto& toggle = SeatToggle(panel, "player" + word + "Toggle", {50, y});
+    toggle.onValueChanged.AddListener([&ui, n](bool on) {
+      switch (n) {
+        case 1:
+          ui.PlayerOneEnabledChanged(on);
+          break;
+        case 2:
+          ui.PlayerTwoEnabledChanged(on);
+          break;
+        case 3:
+          ui.PlayerThreeEnabledChanged(on);
+          break;
+        default:
+          ui.PlayerFourEnabledChanged(on);
+          break;
+      }
+    });
+    // The avatar picker opens from here once it is part of the scene.
+    engine::GameObject& avatar = panel.CreateChild("buttonAvatar" + std::to_string(n) + "Mode");
+    Rect(avatar, {130, y}, {80, 80});
+    auto& avatarButton = AddButton(avatar, "", nullptr);
+    auto& field =
+        NameField(panel, "player" + word + "Name", {330, y}, PlayersManager::kSeats[i].defaultName);
+    switch (n) {
+      case 1:
+        players.playerOneToggle = &toggle;
+        players.playerOneName = &field;
+        players.buttonAvatar1Mode = &avatarButton;
+        break;
+      case 2:
+        players.playerTwoToggle = &toggle;
+        players.playerTwoName = &field;
+        players.buttonAvatar2Mode = &avatarButton;
+        break;
+      case 3:
+        players.playerThreeToggle = &toggle;
+        players.playerThreeName = &field;
+        players.buttonAvatar3Mode = &avatarButton;
+        break;
+      default:
+        players.playerFourToggle = &toggle;
+        players.playerFourName = &field;
+        players.buttonAvatar4Mode = &avatarButton;
+        break;
+    }
+  }
+  ui.playButton = &ButtonAt(panel, "playButton", {240, 120}, {240, 80}, "Sprites/button",
+                            [&players] { players.SetPlayers(); });
+  ui.playButton->SetActive(false);
+}
+
+void BuildWinnerPanel(engine::GameObject& panelGame, UIManager& ui, WinnerManager& winners) {
+  engine::GameObject& overlay = panelGame.CreateChild("panelOverlay");
+  Stretch(overlay);
+  AddImage(overlay, "Sprites/panel", {0, 0, 0, 0.6f});
+  overlay.SetActive(false);
+
+  engine::GameObject& winner = panelGame.CreateChild("winner");
+  Rect(winner, {240, 420}, {400, 460});
+  AddImage(winner, "Sprites/panel", kWhite);
+  auto& helper = winner.AddComponent<WinnerHelper>();
+  helper.uiManager = &ui;
+  helper.panelOverlay = &overlay;
+  winners.winner = &winner;
+
+  // Two variants: the crown for the home seat, the trophy for anyone else.
+  for (bool crown : {false, true}) {
+    engine::GameObject& variant = winner.CreateChild(crown ? "imageCrown" : "imageTrophy");
+    Rect(variant, {200, 300}, {160, 160});
+    AddImage(variant, crown ? "Sprites/crown" : "Sprites/trophy").raycastTarget = false;
+    engine::GameObject& ribbon = variant.CreateChild(crown ? "ribbonCrown" : "ribbonTrophy");
+    Rect(ribbon, {80, -40}, {300, 50});
+    auto& ribbonImage = AddImage(ribbon, "Sprites/panel");
+    ribbonImage.raycastTarget = false;
+    auto& place = TextAt(variant, crown ? "winnerPlaceCrown" : "winnerPlaceTrophy", {80, 80},
+                         {60, 60}, "1", 40);
+    auto& name = TextAt(variant, crown ? "winnerNameCrown" : "winnerNameTrophy", {80, -40},
+                        {280, 40}, "", 26);
+    variant.SetActive(!crown);
+    if (crown) {
+      winners.imageCrown = &variant;
+      winners.ribbonCrown = &ribbonImage;
+      winners.winnerPlaceCrown = &place;
+      winners.winnerNameCrown = &name;
+    } else {
+      winners.imageTrophy = &variant;
+      winners.ribbonTrophy = &ribbonImage;
+      winners.winnerPlaceTrophy = &place;
+      winners.winnerNameTrophy = &name;
+    }
+  }
+  ButtonAt(winner, "PlayAgainClicked", {110, 60}, {170, 70}, "Sprites/button",
+           [&ui] { ui.PlayAgainClicked(); });
+  ButtonAt(winner, "ShowMenu", {290, 60}, {170, 70}, "Sprites/button", [&ui] { ui.ShowMenu(); });
+  winner.SetActive(false);
+}
+
+void BuildGamePanel(engine::GameObject& canvas, UIManager& ui, GameManager& game,
+                    PlayersManager& players, WinnerManager& winners) {
+  ui.panelGame = &Panel(canvas, "panelGame", "PanelGame", false);
+  engine::GameObject& panel = *ui.panelGame;
+  auto& unloader = panel.AddComponent<PanelGameUnloader>();
+  unloader.equManager = game.equManager;
+  unloader.panelBackground = panel.GetComponent<engine::Image>();
+  engine::GameObject& up = panel.CreateChild("backGroundUp");
+  Rect(up, {240, 810}, {480, 20});
+  unloader.backGroundUp = &AddImage(up, "");
+  unloader.backGroundUp->raycastTarget = false;
+  engine::GameObject& down = panel.CreateChild("backGroundDown");
+  Rect(down, {240, -10}, {480, 20});
+  unloader.backGroundDown = &AddImage(down, "");
+  unloader.backGroundDown->raycastTarget = false;
+
+  BoardScene board = BuildBoard(panel, game, players, winners);
+  unloader.rotateTable = board.rotateTable;
+
+  ui.inGameBackButton = &ButtonAt(panel, "inGameBackButton", {40, 760}, {56, 56}, "Sprites/back",
+                                  [&ui] { ui.LeaveGame(); });
+  engine::GameObject& sound = ButtonAt(panel, "buttonSoundGame", {440, 760}, {56, 56},
+                                       "Sprites/soundOn", [&ui] { ui.Sound(); });
+  ui.buttonSoundGame = sound.GetComponent<engine::Image>();
+  unloader.soundGame = ui.buttonSoundGame;
+  ui.textCoinsGame = &TextAt(panel, "textCoinsGame", {240, 770}, {140, 40}, "0", 24);
+  // Its handler comes with the flash-speed video.
+  ui.buttonFlashVideo =
+      &ButtonAt(panel, "buttonFlashVideo", {240, 720}, {120, 56}, "Sprites/button", nullptr);
+  ui.buttonFlashVideo->SetActive(false);
+  BuildWinnerPanel(panel, ui, winners);
+}
+
+void BuildQuestions(engine::GameObject& canvas, UIManager& ui) {
+  ui.panelLeave = &Panel(canvas, "panelLeave", "PanelLeave", false);
+  TextAt(*ui.panelLeave, "question", {240, 480}, {400, 60}, "Leave the game?", 30);
+  ButtonAt(*ui.panelLeave, "LeavedGame", {150, 360}, {160, 70}, "Sprites/button",
+           [&ui] { ui.LeavedGame(); });
+  ButtonAt(*ui.panelLeave, "CancelLeaveGame", {330, 360}, {160, 70}, "Sprites/button",
+           [&ui] { ui.CancelLeaveGame(); });
+
+  ui.panelConfirmQuit = &Panel(canvas, "panelConfirmQuit", "PanelQuit", false);
+  TextAt(*ui.panelConfirmQuit, "question", {240, 480}, {400, 60}, "Quit?", 30);
+  ButtonAt(*ui.panelConfirmQuit, "QuitConfirmed", {150, 360}, {160, 70}, "Sprites/button",
+           [&ui] { ui.QuitConfirmed(); });
+  ButtonAt(*ui.panelConfirmQuit, "QuitCanceled", {330, 360}, {160, 70}, "Sprites/button",
+           [&ui] { ui.QuitCanceled(); });
+}
+
+void BuildStatsPanel(engine::GameObject& canvas, UIManager& ui) {
+  ui.panelLocalStats = &Panel(canvas, "panelLocalStats", "PanelLocalStats", false);
+  engine::GameObject& panel = *ui.panelLocalStats;
+  auto& stats = panel.AddComponent<LocalStats>();
+  ui.textCoinsStats = &TextAt(panel, "textCoinsStats", {400, 760}, {140, 40}, "0", 24);
+  ButtonAt(panel, "BackFromLocalStats", {40, 760}, {56, 56}, "Sprites/back",
+           [&ui] { ui.BackFromLocalStats(); });
+  engine::Text** fields[] = {&stats.sixText, &stats.eatHappyText, &stats.eatSadText, &stats.winText,
+                             &stats.loseText};
+  const char* names[] = {"sixText", "eatHappyText", "eatSadText", "winText", "loseText"};
+  for (std::size_t i = 0; i < 5; ++i) {
+    float y = 600.0f - 90.0f * static_cast<float>(i);
+    *fields[i] = &TextAt(panel, names[i], {300, y}, {200, 60}, "0", 32);
+  }
+}
+
 void BuildInterface(engine::Scene& scene, GameManager& game) {
-  engine::GameObject& canvas = scene.CreateObject("Canvas");
-  canvas.tag = "UIManager";
-  auto& ui = canvas.AddComponent<UIManager>();
-  canvas.AddComponent<Localization>();
+  engine::GameObject& canvasObject = scene.CreateObject("Canvas");
+  canvasObject.tag = "UIManager";
+  canvasObject.AddComponent<engine::Canvas>();
+  auto& ui = canvasObject.AddComponent<UIManager>();
+  canvasObject.AddComponent<Localization>();
   ui.gManager = &game;
   ui.equManager = game.equManager;
-  ui.panelMain = &Panel(canvas, "panelMain", "PanelMain", true);
-  ui.panelPlayers = &Panel(canvas, "panelPlayers", "PanelPlayers", false);
-  ui.playButton = &ui.panelPlayers->CreateChild("playButton");
-  ui.panelGame = &Panel(canvas, "panelGame", "PanelGame", false);
-  auto& unloader = ui.panelGame->AddComponent<PanelGameUnloader>();
-  unloader.equManager = game.equManager;
-  ui.inGameBackButton = &ui.panelGame->CreateChild("inGameBackButton");
-  ui.buttonFlashVideo = &ui.panelGame->CreateChild("buttonFlashVideo");
-  ui.buttonFlashVideo->SetActive(false);
-  ui.panelLeave = &Panel(canvas, "panelLeave", "PanelLeave", false);
-  ui.panelConfirmQuit = &Panel(canvas, "panelConfirmQuit", "PanelQuit", false);
+  engine::GameObject& app = game.gameObject();
+  auto& players = *app.GetComponent<PlayersManager>();
+  auto& winners = *app.GetComponent<WinnerManager>();
+
+  BuildMainMenu(canvasObject, ui);
+  BuildPlayersPanel(canvasObject, ui, players);
+  BuildGamePanel(canvasObject, ui, game, players, winners);
+  BuildQuestions(canvasObject, ui);
+  BuildStatsPanel(canvasObject, ui);
 }
 
 }  // namespace

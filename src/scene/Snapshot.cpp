@@ -1,12 +1,122 @@
 #include "scene/Snapshot.h"
 
+#include <string>
+#include <utility>
+
 #include "app/AudioManager.h"
 #include "app/GameManager.h"
+#include "app/UIManager.h"
+#include "board/TableRotate.h"
 #include "engine/Time.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "localization/Localization.h"
 #include "rules/LocalStats.h"
+#include "rules/Pin.h"
+#include "rules/Player.h"
+#include "rules/PlayersManager.h"
+#include "rules/WinnerManager.h"
 
 namespace brisquel {
+
+namespace {
+
+bool Shown(const engine::GameObject* o) {
+  return o && o->activeInHierarchy();
+}
+bool Self(const engine::GameObject* o) {
+  return o && o->activeSelf();
+}
+
+nlohmann::json Panels(const UIManager* ui) {
+  nlohmann::json shown = nlohmann::json::array();
+  if (!ui) return shown;
+  const std::pair<const char*, engine::GameObject*> panels[] = {
+      {"panelMain", ui->panelMain},
+      {"panelPlayers", ui->panelPlayers},
+      {"panelGame", ui->panelGame},
+      {"panelLeave", ui->panelLeave},
+      {"panelConfirmQuit", ui->panelConfirmQuit},
+      {"panelOptions", ui->panelOptions},
+      {"panelInfo", ui->panelInfo},
+      {"panelFlags", ui->panelFlags},
+      {"panelEquipment", ui->panelEquipment},
+      {"panelAvatars", ui->panelAvatars},
+      {"panelLocalStats", ui->panelLocalStats},
+      {"panelRateStart", ui->panelRateStart},
+  };
+  for (const auto& [name, panel] : panels) {
+    if (Shown(panel)) shown.push_back(name);
+  }
+  return shown;
+}
+
+nlohmann::json PinState(const Pin& p) {
+  return {{"pos", p.pinPos},
+          {"yard", p.pinAtYard},
+          {"start", p.pinAtStart},
+          {"finish", p.pinAtFinish},
+          {"parked", p.pinFinalPos},
+          {"selectable", p.pinSelectable},
+          {"touchable", p.Touchable()},
+          {"moving", p.move || p.goStart},
+          {"goHome", p.goHome},
+          {"selector", Self(p.selector)},
+          {"blocked", p.pinHaveObsticale}};
+}
+
+int Badge(const engine::GameObject* badge, const engine::Text* text) {
+  if (!Self(badge) || !text) return 0;
+  try {
+    return std::stoi(text->text);
+  } catch (const std::exception&) {
+    return 0;
+  }
+}
+
+nlohmann::json SeatState(const Player& p, const WinnerManager* winners) {
+  nlohmann::json pins = nlohmann::json::array();
+  for (const Pin* pin : p.pins) {
+    if (pin) pins.push_back(PinState(*pin));
+  }
+  const engine::Text* badgeText = nullptr;
+  if (winners && p.playerId >= 1 && p.playerId <= 4) {
+    badgeText = winners->BadgeTexts()[static_cast<std::size_t>(p.playerId - 1)];
+  }
+  return {{"id", p.playerId},
+          {"name", p.playerName ? p.playerName->text : ""},
+          {"active", p.gameObject().activeSelf()},
+          {"cpu", p.isCPu},
+          {"home", p.HOME_PLAYER},
+          {"finished", p.PLAYER_FINISHED},
+          {"place", p.PLACE},
+          {"ready", p.ready},
+          {"diceShown", p.DiceShown()},
+          {"diceInteractable", p.dice && p.dice->interactable},
+          {"glow", Self(p.diceGlow)},
+          {"finalSide", p.finalSide},
+          {"throwRepeat", p.DICE_THROW_REPEAT},
+          {"sixRepeat", p.DICE_SIX_REPEAT},
+          {"moveCount", p.PLAYER_MOVE_COUNT},
+          {"sixRolls", p.SIX_ROLLS_COUNT},
+          {"badge", Badge(p.win, badgeText)},
+          {"pins", pins}};
+}
+
+nlohmann::json Winner(const WinnerManager* w) {
+  if (!w) return {{"shown", false}, {"name", ""}, {"crown", false}, {"trophy", false}};
+  std::string name;
+  if (Self(w->imageCrown) && w->winnerNameCrown)
+    name = w->winnerNameCrown->text;
+  else if (w->winnerNameTrophy)
+    name = w->winnerNameTrophy->text;
+  return {{"shown", Shown(w->winner)},
+          {"name", name},
+          {"crown", Self(w->imageCrown)},
+          {"trophy", Self(w->imageTrophy)}};
+}
+
+}  // namespace
 
 nlohmann::json Snapshot(const engine::Scene&) {
   nlohmann::json j;
@@ -30,6 +140,21 @@ nlohmann::json Snapshot(const engine::Scene&) {
                 {"EATEN", LocalStats::EATEN},
                 {"WIN", LocalStats::WIN},
                 {"LOSE", LocalStats::LOSE}};
+
+  j["panels"] = Panels(gm ? gm->uiManager : nullptr);
+  j["activePlayer"] = PlayersManager::ACTIVE_PLAYER;
+  j["activePlayers"] = PlayersManager::activePlayers;
+  j["firstDiceTouched"] = PlayersManager::firstDiceTouched;
+  j["flashSpeedOn"] = PlayersManager::FLASH_SPEED_ON;
+  j["tableStep"] = TableRotate::step;
+  j["youActive"] = WinnerManager::youActive;
+  const WinnerManager* winners = gm ? gm->gameObject().GetComponent<WinnerManager>() : nullptr;
+  j["winner"] = Winner(winners);
+  nlohmann::json seats = nlohmann::json::array();
+  for (const Player* p : PlayersManager::allPlayers) {
+    if (p) seats.push_back(SeatState(*p, winners));
+  }
+  j["seats"] = seats;
   return j;
 }
 

@@ -1,0 +1,57 @@
+#include "board/AvatarController.h"
+
+#include "app/AudioManager.h"
+#include "app/GameManager.h"
+#include "engine/GameObject.h"
+#include "engine/Prefs.h"
+#include "engine/anim/Animator.h"
+
+namespace brisquel {
+
+int& AvatarController::State(int avatar) {
+  switch (avatar) {
+    case 0:
+      return avatar1state;
+    case 1:
+      return avatar2state;
+    case 2:
+      return avatar3state;
+    default:
+      return avatar4state;
+  }
+}
+
+std::string AvatarController::StateName(int state) {
+  switch (state) {
+    case 0:
+      return "AvatarTo360";
+    case 1:
+      return "AvatarTo90";
+    case 2:
+      return "AvatarTo180";
+    default:
+      return "AvatarTo270";
+  }
+}
+
+void AvatarController::Start() {
+  if (!avatarAnimator) avatarAnimator = GetComponent<engine::Animator>();
+}
+
+void AvatarController::RotateAvatar(int avatar) {
+  if (avatar >= 0 && avatar <= 3) {
+    if (avatarAnimator) avatarAnimator->SetEnabled(true);
+    int& state = State(avatar);
+    // A state outside 0 to 2 shows as the last quarter and turns back to upright.
+    int next = state >= 0 && state <= 2 ? state + 1 : 0;
+    if (avatarAnimator) avatarAnimator->Play(StateName(next));
+    state = next;
+    engine::Prefs::SetInt(Key(avatar), state);
+  }
+  engine::Prefs::Save();
+  if (GameManager* game = GameManager::instance; game && game->audioManager) {
+    game->audioManager->Play(AudioManager::SOUND_AVATAR_SELECTED);
+  }
+}
+
+}  // namespace brisquel

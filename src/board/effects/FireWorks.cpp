@@ -1,0 +1,35 @@
+#include "board/effects/FireWorks.h"
+
+#include "app/AudioManager.h"
+#include "app/GameManager.h"
+#include "board/effects/BoardClips.h"
+#include "engine/GameObject.h"
+#include "engine/anim/Animator.h"
+
+namespace brisquel {
+
+void FireWorks::OnEnable() {
+  if (fireWorks) {
+    fireWorks->SetActive(true);
+    // An animator keeps its place when hidden; each display starts the show from its first
+    // picture.
+    if (auto* anim = fireWorks->GetComponent<engine::Animator>()) anim->Play(kFireworksState);
+  }
+  if (GameManager* game = GameManager::instance; game && game->audioManager) {
+    game->audioManager->Play(AudioManager::SOUND_GAME_FINISHED);
+  }
+  if (playAgain) playAgain->SetActive(true);
+  StartStep(HideFireworks());
+}
+
+void FireWorks::OnDisable() {
+  if (playAgain) playAgain->SetActive(false);
+  StopAllSteps();
+}
+
+engine::Step FireWorks::HideFireworks() {
+  co_await engine::WaitSeconds{kShowSeconds};
+  if (fireWorks) fireWorks->SetActive(false);
+}
+
+}  // namespace brisquel

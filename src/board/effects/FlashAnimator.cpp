@@ -1,0 +1,41 @@
+#include "board/effects/FlashAnimator.h"
+
+#include "app/GameManager.h"
+#include "board/effects/FrameSchedule.h"
+#include "engine/GameObject.h"
+#include "engine/ui/Image.h"
+#include "services/AdsManager.h"
+
+namespace brisquel::effects {
+
+namespace {
+// The award type of the flash-speed video.
+constexpr int kFlashSpeedAward = 4;
+}  // namespace
+
+void FlashAnimator::OnDisable() {
+  StopAllSteps();
+}
+
+void FlashAnimator::FlashAnimate() {
+  StopAllSteps();
+  StartStep(Sequence());
+}
+
+engine::Step FlashAnimator::Sequence() {
+  if (flashButton) flashButton->SetActive(false);
+  if (flashSprite) {
+    flashSprite->gameObject().SetActive(true);
+    FrameSchedule schedule(delay);
+    for (const auto& frame : frames) {
+      flashSprite->sprite = frame;
+      flashSprite->SetAllDirty();
+      co_await schedule.Next();
+    }
+    flashSprite->gameObject().SetActive(false);
+  }
+  GameManager* game = GameManager::instance;
+  if (game && game->adsManager) game->adsManager->ShowRewardBasedVideo(kFlashSpeedAward);
+}
+
+}  // namespace brisquel::effects

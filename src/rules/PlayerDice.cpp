@@ -1,0 +1,145 @@
+// The seat's die: preparing it for a match, a person's tap, the CPU's throw and the timed throw
+// with the CPU strength rule.
+#include <cstdlib>
+#include <string>
+
+#include "app/AudioManager.h"
+#include "app/GameManager.h"
+#include "app/UIManager.h"
+#include "board/DiceGlowHelper.h"
+#include "engine/GameObject.h"
+#include "engine/Random.h"
+#include "engine/Resources.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "rules/LocalStats.h"
+#include "rules/Player.h"
+#include "rules/PlayersManager.h"
+#include "services/AdsManager.h"
+#include "shop/EquipmentManager.h"
+
+namespace brisquel {
+
+void Player::Init() {
+  SetDice(EquipmentManager::activeBall);
+  am = ActionManager{};
+  SetWaits(false);
+  DiceGlowHelper::firstRun = false;
+  SIX_ROLLS_COUNT = 0;
+}
+
+void Player::SetDice(int model) {
+  std::string base = "Dices/diceModel" + std::to_string(model + 1);
+  for (std::size_t k = 0; k < diceSides.size(); ++k) {
+    diceSides[k] = engine::Resources::LoadSprite(base + "/dice/" + std::to_string(k + 1));
+  }
+  for (std::size_t i = 0; i < diceResults.size(); ++i) {
+    diceResults[i] = engine::Resources::LoadSprite(base + "/diceResult/" + std::to_string(i + 1));
+  }
+  ShowDiceFace(diceResults[static_cast<std::size_t>(randomDiceSide)]);
+  engine::Resources::UnloadUnusedAssets();
+}
+
+void Player::ShowDiceFace(const engine::Handle<engine::Sprite>& face) {
+  if (!diceSprite) return;
+  diceSprite->sprite = face;
+  diceSprite->SetAllDirty();
+}
+
+void Player::SetDiceInteractable(bool interactable) {
+  if (dice) dice->interactable = interactable;
+}
+
+void Player::OnDiceClicked() {
+  if (!ready) return;
+  if (isCPu && PlayersManager::firstDiceTouched) return;
+  ready = false;
+  BeginThrow();
+  if (!PlayersManager::firstDiceTouched) {
+    // The first throw of a match offers flash speed when a CPU seat plays.
+    if (pManager && pManager->LoadFlashVideo()) {
+      UIManager* ui = gManager ? gManager->uiManager : nullptr;
+      if (AdsManager::rewardVideoReady) {
+        if (ui && ui->buttonFlashVideo) ui->buttonFlashVideo->SetActive(true);
+      } else if (AdsManager* ads = gManager ? gManager->GetAdsManager() : nullptr) {
+        ads->RequestRewardBasedVideo();
+      }
+    }
+    PlayersManager::firstDiceTouched = true;
+  }
+  if (PLAYER_FINISHED) return;
+  SetDiceInteractable(false);
+  StopAllSteps();
+  StartStep(RollTheDice());
+}
+
+void Player::OnDiceClickedCPU() {
+  BeginThrow();
+  if (PLAYER_FINISHED) return;
+  SetDiceInteractable(false);
+  StopAllSteps();
+  StartStep(RollTheDice());
+}
+
+void Player::BeginThrow() {
+  if (!firstPlayerSet) {
+    // The first die thrown in a match chooses the seat that begins.
+    PlayersManager::ACTIVE_PLAYER = playerId;
+    for (Player* other : PlayersManager::allPlayers) {
+      if (other && other != this) other->ShowDice(false);
+    }
+    firstPlayerSet = true;
+    ++tally.turns;
+  }
+  if (rotateTable) rotateTable->SetActive(false);
+}
+
+bool Player::ThrowSixOverride() const {
+  if (SIX_ROLLS_COUNT < 2) return false;
+  long long period = std::llabs(static_cast<long long>(AI_CONTROL));
+  if (period == 0 || SIX_ROLLS_COUNT % period != 0) return false;
+  if (isCPu) return true;
+  if (HOME_PLAYER) return false;
+  return HOME_PLAYER_BOOST > 0;
+}
+
+engine::Step Player::RollTheDice() {
+  AudioManager* audio = gManager ? gManager->audioManager : nullptr;
+  ShowGlow(false);
+  if (!FLASH_SPEED && audio) audio->Play(AudioManager::SOUND_DICE_ROLLING);
+  for (const auto& frame : diceSides) {
+    ShowDiceFace(frame);
+    co_await engine::WaitSeconds{delay};
+  }
+  int r = engine::Random::Range(0, 6);
+  randomDiceSide = r;
+  finalSide = r + 1;
+  ++tally.throws;
+  if (finalSide == 6) {
+    SIX_ROLLS_COUNT += 1;
+    DICE_SIX_REPEAT += 1;
+    ++tally.sixesDrawn;
+    bool replaced = ThrowSixOverride();
+    if (replaced) {
+      r = engine::Random::Range(DICE_ONE_BLOCKED != 0 ? 1 : 0, 5);
+      randomDiceSide = r;
+      finalSide = r + 1;
+      DICE_SIX_REPEAT -= 1;
+    }
+    // The six counts for the statistics even when the strength rule replaced it.
+    if (HOME_PLAYER) {
+      LocalStats::SIX += 1;
+      LocalStats::SaveLocalStats();
+    }
+    if (!replaced && audio) audio->Play(AudioManager::SOUND_ROLL_SIX);
+  }
+  if (finalSide == 6) ++tally.sixesShown;
+  DICE_THROW_REPEAT += 1;
+  ShowDiceFace(diceResults[static_cast<std::size_t>(randomDiceSide)]);
+  ActionManager::Action action = am.DiceNextAction(
+      finalSide, DICE_THROW_REPEAT, GetPinsAtYardCount(), GetPinsFinalCount(), PLAYER_MOVE_COUNT);
+  PerformDiceAction(action);
+  SetDiceInteractable(true);
+}
+
+}  // namespace brisquel

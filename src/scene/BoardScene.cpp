@@ -1,0 +1,287 @@
+#include "scene/BoardScene.h"
+
+#include <string>
+
+#include "app/GameManager.h"
+#include "board/AvatarController.h"
+#include "board/AvatarRotateHelper.h"
+#include "board/TableRotate.h"
+#include "engine/anim/Animator.h"
+#include "rules/BoardLayout.h"
+#include "rules/Pin.h"
+#include "rules/PinMotion.h"
+#include "rules/Player.h"
+#include "rules/PlayersManager.h"
+#include "rules/WinnerManager.h"
+#include "scene/SceneKit.h"
+#include "shop/EquipmentManager.h"
+
+namespace brisquel {
+
+using namespace scenekit;
+
+namespace {
+
+// Screen slot N is where seat N sits on the unturned board: 1 bottom-left, 2 top-left,
+// 3 top-right, 4 bottom-right (canvas units).
+constexpr engine::Vec2 kAvatarSlots[4] = {{70, 115}, {70, 685}, {410, 685}, {410, 115}};
+constexpr engine::Vec2 kDiceSlots[4] = {{170, 115}, {170, 685}, {310, 685}, {310, 115}};
+constexpr float kBoardTurnSeconds = 0.5f;
+constexpr float kCornerTurnSeconds = 0.3f;
+
+std::string Seat(int n) {
+  return std::to_string(n);
+}
+
+// Names made of pieces and numbers ("p2PinAvatar3").
+std::string Name(std::initializer_list<std::string> parts) {
+  std::string out;
+  for (const std::string& p : parts) out += p;
+  return out;
+}
+
+// A board turn goes a quarter clockwise from the previous step's orientation.
+void AddBoardStates(engine::Animator& anim, TableRotate& table) {
+  for (int s = 0; s < 4; ++s) {
+    int quarter = s == 0 ? 4 : s;
+    engine::Clip clip(kBoardTurnSeconds);
+    clip.Rotation("", {{0.0f, -90.0f * static_cast<float>(quarter - 1)},
+                       {kBoardTurnSeconds, -90.0f * static_cast<float>(quarter)}});
+    clip.AddEvent(0.0f, "HideYouText");
+    clip.AddEvent(kBoardTurnSeconds, "ShowYouText");
+    anim.AddState(TableRotate::TableState(s), std::move(clip));
+  }
+  anim.RegisterOperation("HideYouText", [&table] { table.HideYouText(); });
+  anim.RegisterOperation("ShowYouText", [&table] { table.ShowYouText(); });
+}
+
+void AddCornerStates(engine::Animator& anim, AvatarRotateHelper& helper) {
+  for (int state = 0; state < 4; ++state) {
+    int quarter = state == 0 ? 4 : state;
+    engine::Clip clip(kCornerTurnSeconds);
+    clip.Rotation("", {{0.0f, -90.0f * static_cast<float>(quarter - 1)},
+                       {kCornerTurnSeconds, -90.0f * static_cast<float>(quarter)}});
+    clip.AddEvent(0.0f, "NotInteractable");
+    clip.AddEvent(kCornerTurnSeconds, "Interactable");
+    anim.AddState(AvatarController::StateName(state), std::move(clip));
+  }
+  anim.RegisterOperation("NotInteractable", [&helper] { helper.NotInteractable(); });
+  anim.RegisterOperation("Interactable", [&helper] { helper.Interactable(); });
+}
+
+void BuildPin(engine::GameObject& pins, Player& seat, int n, int k, PlayersManager& players,
+              PinMotion& motion) {
+  engine::GameObject& piece = pins.CreateChild(Name({"pin", Seat(n), "_", Seat(k + 1)}));
+  piece.tag = Seat(n);
+  auto& pin = piece.AddComponent<Pin>();
+  pin.player = &seat;
+  pin.pin = &piece;
+  pin.motion = &motion;
+  pin.slot = 4 * (n - 1) + k;
+  pin.homePos = BoardLayout::YardPlaces(n)[static_cast<std::size_t>(k)];
+  piece.localPosition = pin.homePos;
+  pin.pinButton = &piece.AddComponent<engine::Button>();
+  pin.pinButton->interactable = false;
+  pin.pinButton->onClick.AddListener([&pin] { pin.PinClicked(); });
+
+  engine::GameObject& selector = piece.CreateChild("selector");
+  Centred(selector, {}, {0.046f, 0.046f});
+  AddImage(selector, "Sprites/selector").raycastTarget = false;
+  selector.SetActive(false);
+  pin.selector = &selector;
+
+  engine::GameObject& sprite = piece.CreateChild("pinSprite");
+  Centred(sprite, {0.0f, 0.004f}, {0.032f, 0.040f});
+  pin.pinSprite = &AddImage(sprite, "");
+
+  engine::GameObject& avatar = piece.CreateChild(Name({"p", Seat(n), "PinAvatar", Seat(k + 1)}));
+  Centred(avatar, {0.0f, 0.008f}, {0.016f, 0.016f});
+  auto& avatarImage = AddImage(avatar, "Sprites/defaultAvatar");
+  avatarImage.raycastTarget = false;
+  players.pinAvatars[static_cast<std::size_t>(4 * (n - 1) + k)] = &avatarImage;
+
+  engine::GameObject& effect = piece.CreateChild("effect");
+  Centred(effect, {}, {0.07f, 0.07f});
+  AddImage(effect, "Sprites/pinEffect").raycastTarget = false;
+  effect.SetActive(false);
+  pin.effect = &effect;
+
+  seat.pins[static_cast<std::size_t>(k)] = &pin;
+  // A seat shows its pins while it plays; the pins of a seat not in play stay hidden.
+  piece.SetActive(false);
+}
+
+engine::GameObject& BuildBadge(engine::GameObject& board, int n, WinnerManager& winners) {
+  // The badge sits over the seat's yard.
+  auto yard = BoardLayout::YardPlaces(n);
+  engine::Vec2 centre = (yard[0] + yard[3]) * 0.5f;
+  engine::GameObject& badge = board.CreateChild("win" + Seat(n));
+  Centred(badge, centre, {64, 64});
+  // Its contents are measured in canvas units, like the rest of the interface.
+  badge.localScale = {1.0f / kCanvasPerBoardUnit, 1.0f / kCanvasPerBoardUnit};
+  AddImage(badge, "Sprites/Places/1").raycastTarget = false;
+  engine::GameObject& label = badge.CreateChild(Name({"win", Seat(n), "Text"}));
+  Stretch(label);
+  auto& text = AddText(label, "", 30, {1, 1, 1, 1});
+  badge.SetActive(false);
+  switch (n) {
+    case 1:
+      winners.win1 = &badge;
+      winners.win1Text = &text;
+      break;
+    case 2:
+      winners.win2 = &badge;
+      winners.win2Text = &text;
+      break;
+    case 3:
+      winners.win3 = &badge;
+      winners.win3Text = &text;
+      break;
+    default:
+      winners.win4 = &badge;
+      winners.win4Text = &text;
+      break;
+  }
+  return badge;
+}
+
+}  // namespace
+
+BoardScene BuildBoard(engine::GameObject& panelGame, GameManager& game, PlayersManager& players,
+                      WinnerManager& winners) {
+  BoardScene out;
+
+  // The board carries the track, the pins and the badges, in board units, and turns as a whole.
+  engine::GameObject& board = panelGame.CreateChild("board");
+  board.localScale = {kCanvasPerBoardUnit, kCanvasPerBoardUnit};
+  auto& table = board.AddComponent<TableRotate>();
+  auto& anim = board.AddComponent<engine::Animator>();
+  auto& motion = board.AddComponent<PinMotion>();
+  table.anim = &anim;
+  AddBoardStates(anim, table);
+  out.table = &table;
+
+  constexpr float kSize = BoardLayout::kBoardSize;
+  engine::GameObject& shadow = board.CreateChild("shadow");
+  Centred(shadow, {0.006f, -0.006f}, {kSize, kSize});
+  AddImage(shadow, "Sprites/panel", {0, 0, 0, 0.3f}).raycastTarget = false;
+  engine::GameObject& tickness = board.CreateChild("tickness");
+  Centred(tickness, {}, {kSize + 0.008f, kSize + 0.008f});
+  AddImage(tickness, "Sprites/panel", {0.35f, 0.22f, 0.12f, 1}).raycastTarget = false;
+  engine::GameObject& boardImage = board.CreateChild("boardImage");
+  Centred(boardImage, {}, {kSize, kSize});
+  auto& boardPicture = AddImage(boardImage, "Tables/1");
+  boardPicture.raycastTarget = false;
+  if (game.equManager) game.equManager->laneImageSprite = &boardPicture;
+  table.shadow = &shadow;
+  table.tickness = &tickness;
+
+  std::array<engine::GameObject*, 4> badges{};
+  for (int n = 1; n <= 4; ++n)
+    badges[static_cast<std::size_t>(n - 1)] = &BuildBadge(board, n, winners);
+  engine::GameObject& pins = board.CreateChild("pins");
+
+  engine::GameObject& rotateTable = panelGame.CreateChild("rotateTable");
+  Rect(rotateTable, {240, 40}, {64, 64});
+  AddButton(rotateTable, "Sprites/arrowRight", [&table] { table.SwitchPlayers(); });
+  out.rotateTable = &rotateTable;
+
+  engine::GameObject& seats = panelGame.CreateChild("seats");
+  Stretch(seats);
+  for (int n = 1; n <= 4; ++n) {
+    auto i = static_cast<std::size_t>(n - 1);
+    engine::GameObject& seatObject = seats.CreateChild("player" + Seat(n));
+    Stretch(seatObject);
+    auto& seat = seatObject.AddComponent<Player>();
+    seat.playerId = n;
+    seat.gManager = &game;
+    seat.pManager = &players;
+    auto path = BoardLayout::Waypoints(n);
+    seat.waypoints.assign(path.begin(), path.end());
+    seat.win = badges[i];
+    seat.rotateTable = &rotateTable;
+    out.seats[i] = &seat;
+
+    // The corner: the avatar display that turns by itself and moves between the slots.
+    engine::GameObject& corner = seatObject.CreateChild(Name({"player", Seat(n), "Avatar"}));
+    Rect(corner, kAvatarSlots[i], {80, 80});
+    seat.avatarGame = &AddImage(corner, "");
+    if (engine::Button* modeButton = players.AvatarButtons()[i]) {
+      seat.avatarMode = modeButton->GetComponent<engine::Image>();
+    }
+    auto& cornerButton = corner.AddComponent<engine::Button>();
+    auto& cornerAnim = corner.AddComponent<engine::Animator>();
+    auto& controller = corner.AddComponent<AvatarController>();
+    controller.avatarAnimator = &cornerAnim;
+    cornerButton.onClick.AddListener([&controller, n] { controller.RotateAvatar(n - 1); });
+    auto& helper = corner.AddComponent<AvatarRotateHelper>();
+    helper.player = &seat;
+    helper.rotateTable = &rotateTable;
+    AddCornerStates(cornerAnim, helper);
+
+    engine::GameObject& name = corner.CreateChild("playerName");
+    Rect(name, {40, -14}, {150, 24});
+    seat.playerName = &AddText(name, "", 18, {1, 1, 1, 1});
+    engine::GameObject& you = corner.CreateChild("you");
+    Rect(you, {40, 96}, {48, 32});
+    AddImage(you, "Sprites/home").raycastTarget = false;
+    you.SetActive(n == 1);
+
+    engine::GameObject& diceDisplay = seatObject.CreateChild(Name({"player", Seat(n), "Dice"}));
+    Rect(diceDisplay, kDiceSlots[i], {64, 64});
+    engine::GameObject& glow = diceDisplay.CreateChild("diceGlow" + Seat(n));
+    Rect(glow, {32, 32}, {96, 96});
+    AddImage(glow, "Sprites/diceGlow").raycastTarget = false;
+    glow.SetActive(false);
+    seat.diceGlow = &glow;
+    engine::GameObject& dice = diceDisplay.CreateChild("dice");
+    Rect(dice, {32, 32}, {64, 64});
+    seat.dice = &AddButton(dice, "", [&seat] { seat.OnDiceClicked(); });
+    seat.diceSprite = dice.GetComponent<engine::Image>();
+
+    for (int k = 0; k < 4; ++k) BuildPin(pins, seat, n, k, players, motion);
+
+    players.avatars[i] = &corner;
+    players.homeFields[i] = BoardLayout::StartField(n);
+    table.avatarAnimator[i] = &cornerAnim;
+    switch (n) {
+      case 1:
+        players.player1 = table.player1 = &seat;
+        // The pin avatars copy the seat's board avatar, so they follow a later pick too.
+        players.imageAvatar1 = seat.avatarGame;
+        table.player1Avatar = table.avatarRotate1 = &corner;
+        table.player1Dice = &diceDisplay;
+        table.diceGlow1 = &glow;
+        table.win1 = badges[i];
+        table.you = &you;
+        break;
+      case 2:
+        players.player2 = table.player2 = &seat;
+        players.imageAvatar2 = seat.avatarGame;
+        table.player2Avatar = table.avatarRotate2 = &corner;
+        table.player2Dice = &diceDisplay;
+        table.diceGlow2 = &glow;
+        table.win2 = badges[i];
+        break;
+      case 3:
+        players.player3 = table.player3 = &seat;
+        players.imageAvatar3 = seat.avatarGame;
+        table.player3Avatar = table.avatarRotate3 = &corner;
+        table.player3Dice = &diceDisplay;
+        table.diceGlow3 = &glow;
+        table.win3 = badges[i];
+        break;
+      default:
+        players.player4 = table.player4 = &seat;
+        players.imageAvatar4 = seat.avatarGame;
+        table.player4Avatar = table.avatarRotate4 = &corner;
+        table.player4Dice = &diceDisplay;
+        table.diceGlow4 = &glow;
+        table.win4 = badges[i];
+        break;
+    }
+  }
+  return out;
+}
+
+}  // namespace brisquel

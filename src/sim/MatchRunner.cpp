@@ -1,0 +1,268 @@
+#include "sim/MatchRunner.h"
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/EventManager.h"
+#include "app/GameManager.h"
+#include "app/ProcessState.h"
+#include "app/UIManager.h"
+#include "engine/Audio.h"
+#include "engine/Prefs.h"
+#include "engine/Random.h"
+#include "engine/Resources.h"
+#include "engine/Scene.h"
+#include "engine/Time.h"
+#include "engine/headless/HeadlessHost.h"
+#include "engine/prefs/PrefsStore.h"
+#include "engine/prefs/PrefsValues.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiInput.h"
+#include "rules/Pin.h"
+#include "rules/PinMotion.h"
+#include "rules/Player.h"
+#include "rules/PlayersManager.h"
+#include "rules/WinnerManager.h"
+#include "scene/GameScene.h"
+
+namespace brisquel::sim {
+
+namespace {
+
+// A settings store that keeps nothing: a simulated match starts from the same settings every
+// time, and the stores that write to disk would cost more than the match itself.
+class ScratchStore final : public engine::PrefsStore {
+ public:
+  int GetInt(const std::string& key, int d) const override { return values.GetInt(key, d); }
+  float GetFloat(const std::string& key, float d) const override { return values.GetFloat(key, d); }
+  std::string GetString(const std::string& key, const std::string& d) const override {
+    return values.GetString(key, d);
+  }
+  void SetInt(const std::string& key, int v) override { values.Set(key, v); }
+  void SetFloat(const std::string& key, float v) override { values.Set(key, v); }
+  void SetString(const std::string& key, const std::string& v) override { values.Set(key, v); }
+  bool HasKey(const std::string& key) const override { return values.Has(key); }
+  void DeleteKey(const std::string& key) override { values.Erase(key); }
+  void DeleteAll() override { values.Clear(); }
+  void Save() override {}
+  std::vector<std::tuple<std::string, std::string, std::string>> Entries() const override {
+    return values.Entries();
+  }
+
+ private:
+  engine::PrefsValues values;
+};
+
+constexpr const char* kOnKeys[4] = {"PlayerOneIsOn", "PlayerTwoIsOn", "PlayerThreeIsOn",
+                                    "PlayerFourIsOn"};
+
+void WriteSettings(engine::PrefsStore& store, const MatchConfig& config) {
+  // Not a first launch: no device language, no first-run grants.
+  store.SetInt("FirstRun", 1);
+  // Muted: a field's pause is then the short one, and no clip length enters the game time.
+  store.SetInt("SoundState", 1);
+  store.SetInt("RULES", config.rules);
+  store.SetInt("TableStep", 0);
+  std::vector<int> inPlay = SeatsInPlay(config.seats);
+  for (int id = 1; id <= 4; ++id) {
+    bool on = std::find(inPlay.begin(), inPlay.end(), id) != inPlay.end();
+    store.SetInt(kOnKeys[id - 1], on ? 1 : 0);
+    // The robot avatars 17 to 20: every seat is played by the CPU.
+    store.SetInt(PlayersManager::kSeats[static_cast<std::size_t>(id - 1)].avatarKey, 16 + id);
+  }
+}
+
+std::uint64_t Mix(std::uint64_t x) {
+  x += 0x9e3779b97f4a7c15ULL;
+  x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ULL;
+  x = (x ^ (x >> 27)) * 0x94d049bb133111ebULL;
+  return x ^ (x >> 31);
+}
+
+class Match {
+ public:
+  Match(const MatchConfig& config, std::uint64_t seed) : config(config), seed(seed) {
+    ResetProcessState();
+    Pin::ResetStatics();
+    engine::Audio::ClearRecords();
+    engine::Random::ClearForced();
+    engine::Random::Seed(seed);
+    // Nothing is drawn or heard: no picture or sound is read from disk.
+    engine::Resources::SetRoots({});
+    WriteSettings(store, config);
+    engine::Prefs::Install(&store);
+    scene = std::make_unique<engine::Scene>();
+    host = std::make_unique<engine::headless::HeadlessHost>(*scene);
+    host->SetTimeJump(config.timeJump);
+    scene->BeginLoad();
+    BuildGameScene(*scene);
+    scene->EndLoad();
+  }
+
+  ~Match() {
+    host.reset();
+    scene.reset();
+    engine::Prefs::Install(nullptr);
+  }
+
+  Match(const Match&) = delete;
+  Match& operator=(const Match&) = delete;
+
+  MatchRecord Play(std::int64_t index) {
+    host->RunFrames(1);
+    // The interface is laid out once; with nothing drawn its per-frame layout is idle work.
+    if (auto* canvas = scene->FindObjectOfType<engine::Canvas>()) canvas->SetEnabled(false);
+    Player::AI_CONTROL = config.aiControl;
+    Player::HOME_PLAYER_BOOST = config.homeBoost;
+    Player::DICE_ONE_BLOCKED = config.dice1Blocked;
+
+    GameManager* game = GameManager::instance;
+    auto* players = game->gameObject().GetComponent<PlayersManager>();
+    auto* winners = game->gameObject().GetComponent<WinnerManager>();
+    game->uiManager->Play();
+    players->SetPlayers();
+    host->RunFrames(1);
+
+    Player* first = FirstSeat();
+    engine::GameObject* die = first->DiceObject();
+    host->input().Queue([die](engine::Scene&) { engine::UiInput::Click(*die); });
+    host->RunFrames(1);
+    double start = engine::Time::time;
+    if (config.flash) {
+      PlayersManager::FLASH_SPEED_ON = true;
+      EventManager::TriggerFlashSpeedOn();
+    }
+    engine::GameObject* panel = winners->winner;
+    bool ended = RunUntil([panel] { return panel->activeInHierarchy(); }, config.maxGameSeconds);
+
+    MatchRecord record;
+    record.match = index;
+    record.seed = seed;
+    record.stuck = !ended;
+    record.gameSeconds = engine::Time::time - start;
+    for (int id : PlayersManager::activePlayers) {
+      const Player& p = *players->Seat(id);
+      SeatRecord s{id,
+                   p.PLACE,
+                   p.tally.turns,
+                   p.tally.moves,
+                   p.tally.throws,
+                   p.tally.sixesDrawn,
+                   p.tally.sixesShown,
+                   p.tally.strikesMade,
+                   p.tally.strikesSuffered};
+      record.turns += s.turns;
+      record.moves += s.moves;
+      record.throws += s.throws;
+      record.seats.push_back(s);
+    }
+    return record;
+  }
+
+ private:
+  Player* FirstSeat() const {
+    const auto& inPlay = PlayersManager::activePlayers;
+    std::size_t pick = 0;
+    if (config.firstRandom) pick = static_cast<std::size_t>(Mix(seed) % inPlay.size());
+    return PlayersManager::allPlayers[static_cast<std::size_t>(inPlay[pick] - 1)];
+  }
+
+  // The host's frames, with the clock jump done in one go: when a frame would do nothing, every
+  // following frame up to the next timed-step deadline would do nothing too, since nothing runs
+  // in between to change that. The clock still takes each frame's step, so the results are
+  // those of running every frame.
+  bool RunUntil(const std::function<bool()>& done, double maxSeconds) {
+    constexpr float dt = engine::headless::HeadlessHost::kFrameSeconds;
+    long maxFrames = std::lround(maxSeconds / static_cast<double>(dt));
+    engine::Loop& loop = host->loop();
+    const engine::StepScheduler& steps = scene->steps();
+    const PinMotion* motion = scene->FindObjectOfType<PinMotion>();
+    long frame = 0;
+    while (frame < maxFrames) {
+      if (done()) return true;
+      std::optional<double> deadline = steps.NextDeadline();
+      double after = engine::Time::time + static_cast<double>(dt * engine::Time::timeScale);
+      // A travelling pin or a step due in this frame needs the frame; asking those first spares
+      // the loop's full question, which would say no as well.
+      bool busy =
+          !config.timeJump || (motion && motion->NeedsFrames()) || (deadline && after >= *deadline);
+      if (busy || !loop.CanSkipFrame(dt)) {
+        loop.Frame(dt);
+        ++frame;
+        continue;
+      }
+      do {
+        loop.SkipFrame(dt);
+        ++frame;
+      } while (
+          frame < maxFrames &&
+          (!deadline ||
+           engine::Time::time + static_cast<double>(dt * engine::Time::timeScale) < *deadline));
+    }
+    return done();
+  }
+
+  MatchConfig config;
+  std::uint64_t seed;
+  ScratchStore store;
+  std::unique_ptr<engine::Scene> scene;
+  std::unique_ptr<engine::headless::HeadlessHost> host;
+};
+
+}  // namespace
+
+std::vector<int> SeatsInPlay(int seats) {
+  switch (seats) {
+    case 2:
+      return {1, 3};
+    case 3:
+      return {1, 2, 3};
+    default:
+      return {1, 2, 3, 4};
+  }
+}
+
+MatchRecord PlayMatch(const MatchConfig& config, std::uint64_t seed, std::int64_t match) {
+  Match m(config, seed);
+  return m.Play(match);
+}
+
+nlohmann::json MatchRecord::ToJson() const {
+  nlohmann::json seatList = nlohmann::json::array();
+  for (const SeatRecord& s : seats) {
+    seatList.push_back({{"id", s.id},
+                        {"place", s.place},
+                        {"turns", s.turns},
+                        {"moves", s.moves},
+                        {"throws", s.throws},
+                        {"sixesDrawn", s.sixesDrawn},
+                        {"sixesShown", s.sixesShown},
+                        {"strikesMade", s.strikesMade},
+                        {"strikesSuffered", s.strikesSuffered}});
+  }
+  return {{"match", match}, {"seed", seed},   {"stuck", stuck},   {"gameSeconds", gameSeconds},
+          {"turns", turns}, {"moves", moves}, {"throws", throws}, {"seats", seatList}};
+}
+
+MatchRecord MatchRecord::FromJson(const nlohmann::json& j) {
+  MatchRecord r;
+  r.match = j.at("match").get<std::int64_t>();
+  r.seed = j.at("seed").get<std::uint64_t>();
+  r.stuck = j.at("stuck").get<bool>();
+  r.gameSeconds = j.at("gameSeconds").get<double>();
+  r.turns = j.at("turns").get<int>();
+  r.moves = j.at("moves").get<int>();
+  r.throws = j.at("throws").get<int>();
+  for (const auto& s : j.at("seats")) {
+    r.seats.push_back({s.at("id").get<int>(), s.at("place").get<int>(), s.at("turns").get<int>(),
+                       s.at("moves").get<int>(), s.at("throws").get<int>(),
+                       s.at("sixesDrawn").get<int>(), s.at("sixesShown").get<int>(),
+                       s.at("strikesMade").get<int>(), s.at("strikesSuffered").get<int>()});
+  }
+  return r;
+}
+
+}  // namespace brisquel::sim

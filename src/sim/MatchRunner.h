@@ -1,0 +1,68 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace brisquel::sim {
+
+/// How the simulated matches are played: CPU seats only, each with a robot avatar.
+struct MatchConfig {
+  /// 2 (seats 1 and 3), 3 (seats 1, 2 and 3) or 4.
+  int seats = 4;
+  /// The rule set, 1 to 3.
+  int rules = 1;
+  int aiControl = 3;
+  int homeBoost = 0;
+  int dice1Blocked = 0;
+  /// Flash speed from the first throw of each match on, as a watched flash-speed video gives it.
+  bool flash = false;
+  /// The first die tapped is a random seat's instead of seat 1's.
+  bool firstRandom = false;
+  /// Let the virtual clock jump over frames in which nothing happens.
+  bool timeJump = true;
+  /// A match still running after this much game time is stuck.
+  double maxGameSeconds = 4.0 * 3600.0;
+};
+
+/// What one seat did in one match.
+struct SeatRecord {
+  int id = 0;
+  int place = 0;
+  int turns = 0;
+  int moves = 0;
+  int throws = 0;
+  int sixesDrawn = 0;
+  int sixesShown = 0;
+  int strikesMade = 0;
+  int strikesSuffered = 0;
+};
+
+/// One played match: enough to play it again (its seed and the configuration) and to sum it up.
+struct MatchRecord {
+  std::int64_t match = 0;
+  std::uint64_t seed = 0;
+  bool stuck = false;
+  /// Game seconds from the first tap to the winner panel.
+  double gameSeconds = 0.0;
+  int turns = 0;
+  int moves = 0;
+  int throws = 0;
+  std::vector<SeatRecord> seats;
+
+  nlohmann::json ToJson() const;
+  static MatchRecord FromJson(const nlohmann::json& j);
+};
+
+/// The seat ids in play for a seat count.
+std::vector<int> SeatsInPlay(int seats);
+
+/// Plays one whole match headless in this process, from a fresh process state, the scene built
+/// anew and the random source seeded with `seed`; the same seed and configuration give the same
+/// record in any process.
+MatchRecord PlayMatch(const MatchConfig& config, std::uint64_t seed, std::int64_t match);
+
+}  // namespace brisquel::sim
