@@ -16,6 +16,7 @@
 #include "engine/Time.h"
 #include "localization/Localization.h"
 #include "rules/LocalStats.h"
+#include "rules/Pin.h"
 #include "rules/Player.h"
 #include "rules/PlayersManager.h"
 #include "rules/WinnerManager.h"
@@ -37,6 +38,7 @@ void ResetProcessState() {
   UIManager::ResetStatics();
   PanelOptions::ResetStatics();
   Player::ResetStatics();
+  Pin::ResetStatics();
   PlayersManager::ResetStatics();
   WinnerManager::ResetStatics();
   LocalStats::ResetStatics();

@@ -15,6 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiInput.h"
+#include "rules/Player.h"
 #include "scene/ScriptHooks.h"
 #include "scene/Snapshot.h"
 #include "services/RemoteServicesManager.h"
@@ -408,6 +409,26 @@ void ScriptRunner::RegisterCommands() {
                                  << (o->activeInHierarchy() ? " shown" : " hidden") << '\n';
                        },
                        1, 1, "where NAME"};
+  commands["config"] = {[this](auto& a, auto&) {
+                          // The values remote configuration sets at start.
+                          static const std::map<std::string, int*> kFields = {
+                              {"AI_CONTROL", &Player::AI_CONTROL},
+                              {"HOME_PLAYER_BOOST", &Player::HOME_PLAYER_BOOST},
+                              {"DICE_ONE_BLOCKED", &Player::DICE_ONE_BLOCKED},
+                              {"EQU_MODE", &GameManager::EQU_MODE}};
+                          Started();
+                          auto it = kFields.find(a[0]);
+                          if (it == kFields.end()) {
+                            throw ScriptError(
+                                "config knows AI_CONTROL, HOME_PLAYER_BOOST, "
+                                "DICE_ONE_BLOCKED and EQU_MODE, not " +
+                                a[0]);
+                          }
+                          long v = ParseInteger(a[1], "config");
+                          if (v < INT32_MIN || v > INT32_MAX) throw ScriptError("out of range");
+                          *it->second = static_cast<int>(v);
+                        },
+                        2, 2, "config NAME VALUE"};
   commands["reset-settings"] = {[this](auto&, auto&) {
                                   Started();
                                   if (!GameManager::instance) throw ScriptError("no GameManager");

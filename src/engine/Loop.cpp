@@ -40,10 +40,15 @@ bool Loop::CanSkipFrame(float realDelta) const {
   const Scene& scene = *scenePtr;
   if (scene.HasPendingWork() || MainThread::Pending() > 0) return false;
   if (presenter && presenter->HasInput()) return false;
-  if (scene.steps().HasFrameWaits() || scene.AnyNeedsFrames()) return false;
+  if (scene.steps().HasFrameWaits() || scene.AnyUpdateNeedsFrames()) return false;
+  float dt = std::clamp(realDelta, 0.0f, kMaxDelta);
+  // Work that only runs in fixed steps needs this frame only when a fixed step falls in it.
+  if (scene.AnyFixedNeedsFrames() &&
+      fixedAccumulator + dt * Time::timeScale >= Time::fixedDeltaTime) {
+    return false;
+  }
   auto deadline = scene.steps().NextDeadline();
   if (!deadline) return true;
-  float dt = std::clamp(realDelta, 0.0f, kMaxDelta);
   double after = Time::time + static_cast<double>(dt * Time::timeScale);
   return after < *deadline;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <mutex>
 #include <vector>
@@ -17,6 +18,8 @@ class MainThread {
   static void Clear();
 
  private:
+  // Read every frame without the lock; only a post or a drain takes it.
+  static inline std::atomic<std::size_t> count{0};
   static inline std::mutex mutex;
   static inline std::vector<std::function<void()>> queue;
 };

@@ -146,6 +146,7 @@ void Scene::QueueStart(Component& c) {
 }
 
 void Scene::RunStarts() {
+  if (pendingStarts.empty()) return;
   std::stable_sort(pendingStarts.begin(), pendingStarts.end(), [](Component* a, Component* b) {
     return (a ? a->executionOrder : 0) < (b ? b->executionOrder : 0);
   });
@@ -175,12 +176,19 @@ void Scene::RunUpdates() {
   }
 }
 
-bool Scene::AnyNeedsFrames() const {
-  auto busy = [](const std::vector<Component*>& list) {
-    return std::any_of(list.begin(), list.end(),
-                       [](const Component* c) { return c && c->NeedsFrames(); });
-  };
-  return (liveUpdaters > 0 && busy(updaters)) || (liveFixed > 0 && busy(fixedUpdaters));
+namespace {
+bool Busy(const std::vector<Component*>& list) {
+  return std::any_of(list.begin(), list.end(),
+                     [](const Component* c) { return c && c->NeedsFrames(); });
+}
+}  // namespace
+
+bool Scene::AnyUpdateNeedsFrames() const {
+  return liveUpdaters > 0 && Busy(updaters);
+}
+
+bool Scene::AnyFixedNeedsFrames() const {
+  return liveFixed > 0 && Busy(fixedUpdaters);
 }
 
 void Scene::BroadcastPause(bool paused) {

@@ -57,7 +57,10 @@ class Scene {
   /// True when some component does work every frame.
   bool HasFrameWork() const { return liveUpdaters > 0 || liveFixed > 0; }
   /// True when an active component says it needs frames now.
-  bool AnyNeedsFrames() const;
+  bool AnyNeedsFrames() const { return AnyUpdateNeedsFrames() || AnyFixedNeedsFrames(); }
+  /// The same for the components walked in Update, and for those walked in the fixed steps.
+  bool AnyUpdateNeedsFrames() const;
+  bool AnyFixedNeedsFrames() const;
   /// Starts, destroys or activations waiting for the next frame.
   bool HasPendingWork() const { return !pendingStarts.empty() || !pendingDestroys.empty(); }
 

@@ -77,6 +77,7 @@ void StepScheduler::Resume(StepTask& task) {
   } catch (...) {
     task.running = false;
     task.cancelled = true;
+    cancelledRunning = true;
     throw;
   }
   task.running = false;
@@ -95,10 +96,12 @@ void StepScheduler::Stop(std::uint64_t id) {
     auto& t = tasks[i];
     if (!t || t->id != id) continue;
     // A running step cannot be destroyed under its own feet; it ends at its next wait.
-    if (t->running)
+    if (t->running) {
       t->cancelled = true;
-    else
+      cancelledRunning = true;
+    } else {
       Finish(i);
+    }
   }
   if (walkDepth == 0) Compact();
 }
@@ -107,10 +110,12 @@ void StepScheduler::StopAll(const Component* owner) {
   for (std::size_t i = 0; i < tasks.size(); ++i) {
     auto& t = tasks[i];
     if (!t || t->owner != owner) continue;
-    if (t->running)
+    if (t->running) {
       t->cancelled = true;
-    else
+      cancelledRunning = true;
+    } else {
       Finish(i);
+    }
   }
   if (walkDepth == 0) Compact();
 }
@@ -177,8 +182,15 @@ void StepScheduler::ResumeEndOfFrame() {
 
 void StepScheduler::Compact() {
   // Cancelled steps that were running when stopped end here, once they have suspended.
-  for (std::size_t i = 0; i < tasks.size(); ++i) {
-    if (tasks[i] && tasks[i]->cancelled && !tasks[i]->running) Finish(i);
+  if (cancelledRunning) {
+    cancelledRunning = false;
+    for (std::size_t i = 0; i < tasks.size(); ++i) {
+      if (!tasks[i] || !tasks[i]->cancelled) continue;
+      if (tasks[i]->running)
+        cancelledRunning = true;
+      else
+        Finish(i);
+    }
   }
   if (!needsCompact) return;
   std::erase_if(tasks, [](const std::unique_ptr<StepTask>& t) { return !t; });

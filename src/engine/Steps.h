@@ -66,6 +66,8 @@ class StepScheduler {
   std::uint64_t nextId = 1;
   int walkDepth = 0;
   bool needsCompact = false;
+  // A step was stopped while it ran; it ends at the next compaction.
+  bool cancelledRunning = false;
 };
 
 }  // namespace engine

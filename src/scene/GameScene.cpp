@@ -9,6 +9,7 @@
 #include "app/PanelGameUnloader.h"
 #include "app/UIManager.h"
 #include "board/FlashAnimator.h"
+#include "devtools/TakeScreenshot.h"
 #include "engine/Audio.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/InputField.h"
@@ -87,6 +88,7 @@ GameManager& BuildApplicationObject(engine::Scene& scene) {
   audio.LoadClips();
 
   root.CreateChild("AdsManager").AddComponent<AdsManager>();
+  root.AddComponent<TakeScreenshot>();
   return game;
 }
 

@@ -185,12 +185,17 @@ class Match {
       if (done()) return true;
       std::optional<double> deadline = steps.NextDeadline();
       double after = engine::Time::time + static_cast<double>(dt * engine::Time::timeScale);
-      // A travelling pin or a step due in this frame needs the frame; asking those first spares
-      // the loop's full question, which would say no as well.
-      bool busy =
-          !config.timeJump || (motion && motion->NeedsFrames()) || (deadline && after >= *deadline);
+      // A step due in this frame needs the frame; asking that first spares the loop's full
+      // question, which would say no as well.
+      bool busy = !config.timeJump || (deadline && after >= *deadline);
       if (busy || !loop.CanSkipFrame(dt)) {
         loop.Frame(dt);
+        ++frame;
+        continue;
+      }
+      // A travelling pin only needs the frames in which a fixed step falls: skip this one alone.
+      if (motion && motion->NeedsFrames()) {
+        loop.SkipFrame(dt);
         ++frame;
         continue;
       }

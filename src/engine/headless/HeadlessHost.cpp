@@ -30,8 +30,11 @@ void HeadlessHost::Step() {
     bool inBurst = after < skipUntil && MainThread::Pending() == 0;
     if (inBurst || frameLoop.CanSkipFrame(kFrameSeconds)) {
       if (!inBurst) {
+        // Fixed-step work may need the very next frame; no burst then.
         auto deadline = scenePtr->steps().NextDeadline();
-        skipUntil = deadline ? *deadline : std::numeric_limits<double>::infinity();
+        skipUntil = scenePtr->AnyFixedNeedsFrames()
+                        ? -std::numeric_limits<double>::infinity()
+                        : (deadline ? *deadline : std::numeric_limits<double>::infinity());
       }
       frameLoop.SkipFrame(kFrameSeconds);
       ++skipped;
