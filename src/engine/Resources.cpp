@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 
 namespace engine {
 
@@ -79,6 +80,29 @@ Handle<T> Cached(std::map<std::string, std::shared_ptr<Asset>>& cache, const std
 void Resources::SetRoots(std::vector<std::filesystem::path> r) {
   roots = std::move(r);
   cache.clear();
+  borders.clear();
+  bordersRead = false;
+}
+
+SpriteBorder Resources::BorderOf(const std::string& path) {
+  if (!bordersRead) {
+    bordersRead = true;
+    // One sprite a line: "Sprites/button 40 40 40 40" (left bottom right top, in pixels).
+    for (auto& root : roots) {
+      std::ifstream in(root / "slices.txt");
+      std::string line;
+      while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string name;
+        SpriteBorder b;
+        if (words >> name >> b.left >> b.bottom >> b.right >> b.top && name[0] != '#') {
+          borders.emplace(name, b);
+        }
+      }
+    }
+  }
+  auto it = borders.find(path);
+  return it == borders.end() ? SpriteBorder{} : it->second;
 }
 
 std::filesystem::path Resources::Locate(const std::string& path,
@@ -103,6 +127,7 @@ Handle<Sprite> Resources::LoadSprite(const std::string& path) {
   s->path = path;
   s->file = file;
   if (!ReadPngSize(file, s->width, s->height)) return nullptr;
+  s->border = BorderOf(path);
   cache[path] = s;
   return s;
 }

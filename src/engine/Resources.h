@@ -15,10 +15,21 @@ struct Asset {
   std::filesystem::path file;
 };
 
+/// The edges of a picture that a sliced image keeps unstretched, in the sprite's pixels.
+struct SpriteBorder {
+  float left = 0.0f;
+  float bottom = 0.0f;
+  float right = 0.0f;
+  float top = 0.0f;
+};
+
 /// A picture; its pixels are read by the drawing back end when it first draws it.
 struct Sprite : Asset {
   int width = 0;
   int height = 0;
+  SpriteBorder border;
+  /// Sprite pixels per canvas unit: pictures are drawn at twice the reference size.
+  float pixelsPerUnit = 2.0f;
 };
 
 /// A text resource ("Localization/Language/rules").
@@ -68,8 +79,12 @@ class Resources {
                                       std::initializer_list<const char*> extensions);
 
  private:
+  static SpriteBorder BorderOf(const std::string& path);
   static inline std::vector<std::filesystem::path> roots;
   static inline std::map<std::string, std::shared_ptr<Asset>> cache;
+  // Nine-slice borders from each root's "slices.txt", read once per set of roots.
+  static inline std::map<std::string, SpriteBorder> borders;
+  static inline bool bordersRead = false;
 };
 
 template <>

@@ -153,11 +153,19 @@ void SdlRenderer::DrawImage(const DrawItem& item, Image& image) {
     case Image::Type::Simple:
       mesh = SimpleMesh();
       break;
-    case Image::Type::Sliced:
-      // Sprites carry no nine-slice border yet, so the border is empty and the picture stretches
-      // as a whole.
-      mesh = SlicedMesh({area.width, area.height}, {}, {});
+    case Image::Type::Sliced: {
+      SliceBorder local, uv;
+      if (image.sprite && image.sprite->width > 0 && image.sprite->height > 0) {
+        const SpriteBorder& b = image.sprite->border;
+        float ppu = image.sprite->pixelsPerUnit > 0.0f ? image.sprite->pixelsPerUnit : 1.0f;
+        local = {b.left / ppu, b.bottom / ppu, b.right / ppu, b.top / ppu};
+        auto w = static_cast<float>(image.sprite->width);
+        auto h = static_cast<float>(image.sprite->height);
+        uv = {b.left / w, b.bottom / h, b.right / w, b.top / h};
+      }
+      mesh = SlicedMesh({area.width, area.height}, local, uv);
       break;
+    }
     case Image::Type::Filled:
       mesh = FilledMesh(image.fillMethod, image.fillOrigin, image.fillClockwise, image.fillAmount);
       break;
