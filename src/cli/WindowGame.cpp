@@ -30,7 +30,16 @@ int RunWindowGame(const WindowArgs& args) {
   engine::sdl::SdlHost host(options);
   app.EndLaunch();
   engine::Loop loop(app.GetScene());
-  host.Run(app.GetScene(), loop);
+  long checks = 0;
+  long quitAfter = args.quitAfterFrames;
+  // Checked before every frame: N frames have run at the (N + 1)th check.
+  auto stop = [&checks, quitAfter] { return quitAfter > 0 && checks++ >= quitAfter; };
+  engine::sdl::RunStats stats = host.Run(app.GetScene(), loop, stop);
+  if (quitAfter > 0) {
+    std::cout << "frames " << stats.frames << ", shown " << stats.presented << ", main-thread CPU "
+              << (stats.frames > 0 ? stats.frameCpuSeconds * 1000.0 / stats.frames : 0.0)
+              << " ms a frame, " << stats.wallSeconds << " s\n";
+  }
   app.Kill();
   return 0;
 }

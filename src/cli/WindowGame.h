@@ -13,6 +13,8 @@ struct WindowArgs {
   std::string window = "480x800";
   float speed = 1.0f;
   bool audio = true;
+  /// Quit after this many frames (0: run until the window closes), for measurements.
+  long quitAfterFrames = 0;
 };
 
 /// Opens the game's window and runs it until it closes; the exit code.

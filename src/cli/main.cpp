@@ -54,6 +54,8 @@ int main(int argc, char** argv) {
   cli.add_option("--speed", window.speed, "Game time runs this many times faster than real time");
   bool mute = false;
   cli.add_flag("--no-audio", mute, "Open no sound device");
+  cli.add_option("--quit-after-frames", window.quitAfterFrames,
+                 "Quit after N frames and print what they cost (for measurements)");
 
   auto* script = cli.add_subcommand("script", "Run the game headless from a script");
   std::string scriptFile;
