@@ -19,7 +19,9 @@ namespace brisquel {
 App::App(Options opts) : options(std::move(opts)) {
   auto log = std::make_shared<std::ofstream>(options.dataDir / "brisquel.log", std::ios::app);
   fileSink = engine::Log::AddSink([log](engine::Log::Level level, const std::string& line) {
-    if (*log) *log << (level == engine::Log::Level::Error ? "error: " : "log: ") << line << '\n';
+    // Flushed line by line, so that a crash keeps the lines before it.
+    if (*log)
+      *log << (level == engine::Log::Level::Error ? "error: " : "log: ") << line << std::endl;
   });
 }
 

@@ -38,7 +38,8 @@ engine::GameObject& Panel(engine::GameObject& canvas, const char* name, const ch
                           bool shown) {
   engine::GameObject& p = canvas.CreateChild(name);
   Stretch(p);
-  AddImage(p, "Sprites/panel", {0.12f, 0.16f, 0.28f, 1});
+  // A plain full-screen colour: the rounded panel sprite would stretch out of shape here.
+  AddImage(p, "", {0.09f, 0.12f, 0.24f, 1});
   if (backTag) {
     p.tag = backTag;
     p.AddComponent<DismissDialog>();
@@ -95,13 +96,18 @@ GameManager& BuildApplicationObject(engine::Scene& scene) {
 void BuildMainMenu(engine::GameObject& canvas, UIManager& ui) {
   ui.panelMain = &Panel(canvas, "panelMain", "PanelMain", true);
   ui.textCoinsStart = &TextAt(*ui.panelMain, "textCoinsStart", {400, 760}, {140, 40}, "0", 24);
+  engine::Text& title = TextAt(*ui.panelMain, "title", {240, 610}, {440, 120}, "Brisquel", 72);
+  title.fontStyle = engine::Text::FontStyle::Bold;
   engine::GameObject& holder = ui.panelMain->CreateChild("mainButtonsHolder");
   Stretch(holder);
   ui.mainButtonsHolder = &holder;
-  ButtonAt(holder, "Play", {240, 420}, {240, 80}, "Sprites/button", [&ui] { ui.Play(); });
-  ButtonAt(holder, "LocalStats", {240, 320}, {240, 70}, "Sprites/button",
-           [&ui] { ui.LocalStats(0); });
-  ButtonAt(holder, "Quit", {240, 230}, {240, 70}, "Sprites/button", [&ui] { ui.Quit(); });
+  AddLabel(ButtonAt(holder, "Play", {240, 420}, {240, 80}, "Sprites/button", [&ui] { ui.Play(); }),
+           "Play", 34);
+  AddLabel(ButtonAt(holder, "LocalStats", {240, 320}, {240, 70}, "Sprites/button",
+                    [&ui] { ui.LocalStats(0); }),
+           "Statistics", 28);
+  AddLabel(ButtonAt(holder, "Quit", {240, 230}, {240, 70}, "Sprites/button", [&ui] { ui.Quit(); }),
+           "Quit", 28);
 }
 
 engine::Toggle& SeatToggle(engine::GameObject& parent, const std::string& name, engine::Vec2 at) {
@@ -193,13 +199,14 @@ void BuildPlayersPanel(engine::GameObject& canvas, UIManager& ui, PlayersManager
   }
   ui.playButton = &ButtonAt(panel, "playButton", {240, 120}, {240, 80}, "Sprites/button",
                             [&players] { players.SetPlayers(); });
+  AddLabel(*ui.playButton, "Play", 34);
   ui.playButton->SetActive(false);
 }
 
 void BuildWinnerPanel(engine::GameObject& panelGame, UIManager& ui, WinnerManager& winners) {
   engine::GameObject& overlay = panelGame.CreateChild("panelOverlay");
   Stretch(overlay);
-  AddImage(overlay, "Sprites/panel", {0, 0, 0, 0.6f});
+  AddImage(overlay, "", {0, 0, 0, 0.6f});
   overlay.SetActive(false);
 
   engine::GameObject& winner = panelGame.CreateChild("winner");
@@ -236,9 +243,12 @@ void BuildWinnerPanel(engine::GameObject& panelGame, UIManager& ui, WinnerManage
       winners.winnerNameTrophy = &name;
     }
   }
-  ButtonAt(winner, "PlayAgainClicked", {110, 60}, {170, 70}, "Sprites/button",
-           [&ui] { ui.PlayAgainClicked(); });
-  ButtonAt(winner, "ShowMenu", {290, 60}, {170, 70}, "Sprites/button", [&ui] { ui.ShowMenu(); });
+  AddLabel(ButtonAt(winner, "PlayAgainClicked", {110, 60}, {170, 70}, "Sprites/button",
+                    [&ui] { ui.PlayAgainClicked(); }),
+           "Play again", 24);
+  AddLabel(ButtonAt(winner, "ShowMenu", {290, 60}, {170, 70}, "Sprites/button",
+                    [&ui] { ui.ShowMenu(); }),
+           "Menu", 24);
   winner.SetActive(false);
 }
 
@@ -278,17 +288,21 @@ void BuildGamePanel(engine::GameObject& canvas, UIManager& ui, GameManager& game
 void BuildQuestions(engine::GameObject& canvas, UIManager& ui) {
   ui.panelLeave = &Panel(canvas, "panelLeave", "PanelLeave", false);
   TextAt(*ui.panelLeave, "question", {240, 480}, {400, 60}, "Leave the game?", 30);
-  ButtonAt(*ui.panelLeave, "LeavedGame", {150, 360}, {160, 70}, "Sprites/button",
-           [&ui] { ui.LeavedGame(); });
-  ButtonAt(*ui.panelLeave, "CancelLeaveGame", {330, 360}, {160, 70}, "Sprites/button",
-           [&ui] { ui.CancelLeaveGame(); });
+  AddLabel(ButtonAt(*ui.panelLeave, "LeavedGame", {150, 360}, {160, 70}, "Sprites/button",
+                    [&ui] { ui.LeavedGame(); }),
+           "Yes", 28);
+  AddLabel(ButtonAt(*ui.panelLeave, "CancelLeaveGame", {330, 360}, {160, 70}, "Sprites/button",
+                    [&ui] { ui.CancelLeaveGame(); }),
+           "No", 28);
 
   ui.panelConfirmQuit = &Panel(canvas, "panelConfirmQuit", "PanelQuit", false);
   TextAt(*ui.panelConfirmQuit, "question", {240, 480}, {400, 60}, "Quit?", 30);
-  ButtonAt(*ui.panelConfirmQuit, "QuitConfirmed", {150, 360}, {160, 70}, "Sprites/button",
-           [&ui] { ui.QuitConfirmed(); });
-  ButtonAt(*ui.panelConfirmQuit, "QuitCanceled", {330, 360}, {160, 70}, "Sprites/button",
-           [&ui] { ui.QuitCanceled(); });
+  AddLabel(ButtonAt(*ui.panelConfirmQuit, "QuitConfirmed", {150, 360}, {160, 70}, "Sprites/button",
+                    [&ui] { ui.QuitConfirmed(); }),
+           "Yes", 28);
+  AddLabel(ButtonAt(*ui.panelConfirmQuit, "QuitCanceled", {330, 360}, {160, 70}, "Sprites/button",
+                    [&ui] { ui.QuitCanceled(); }),
+           "No", 28);
 }
 
 void BuildStatsPanel(engine::GameObject& canvas, UIManager& ui) {

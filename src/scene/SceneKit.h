@@ -72,4 +72,13 @@ inline engine::Button& AddButton(engine::GameObject& o, const std::string& sprit
   return b;
 }
 
+/// A button's caption: a bold white text over the whole button that leaves taps to it.
+inline engine::Text& AddLabel(engine::GameObject& button, const std::string& caption, int size) {
+  engine::GameObject& label = button.CreateChild("label");
+  Stretch(label);
+  engine::Text& t = AddText(label, caption, size, {1.0f, 1.0f, 1.0f, 1.0f});
+  t.fontStyle = engine::Text::FontStyle::Bold;
+  return t;
+}
+
 }  // namespace brisquel::scenekit
