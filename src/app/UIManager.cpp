@@ -3,6 +3,7 @@
 #include "app/AudioManager.h"
 #include "app/EventManager.h"
 #include "app/GameManager.h"
+#include "board/effects/FlashAnimator.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
@@ -199,6 +200,14 @@ void UIManager::PlayAgainClicked() {
   engine::GameObject* app = gManager ? &gManager->gameObject() : nullptr;
   if (auto* winners = app ? app->GetComponent<WinnerManager>() : nullptr) winners->ResetWinners();
   if (auto* players = app ? app->GetComponent<PlayersManager>() : nullptr) players->SetPlayers();
+}
+
+void UIManager::FlashSpeedClicked() {
+  // The animation ends by asking for the flash-speed video.
+  if (GameManager* game = GameManager::instance) {
+    if (auto* flash = game->gameObject().GetComponent<FlashAnimator>()) flash->FlashAnimate();
+  }
+  RemoteServicesManager::LogEvent("SPEED_VIDEO_AD_CLICKED");
 }
 
 void UIManager::Quit() {

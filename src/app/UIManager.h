@@ -95,6 +95,7 @@ class UIManager : public engine::Component {
   void CancelLeaveGame();
   void ShowMenu();
   void PlayAgainClicked();
+  void FlashSpeedClicked();
   void Quit();
   void QuitConfirmed();
   void QuitCanceled();

@@ -3,7 +3,7 @@
 #include "app/AudioManager.h"
 #include "app/GameManager.h"
 #include "board/AvatarController.h"
-#include "board/DiceGlowHelper.h"
+#include "board/effects/DiceGlowHelper.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"

@@ -6,7 +6,7 @@
 #include "app/AudioManager.h"
 #include "app/GameManager.h"
 #include "app/UIManager.h"
-#include "board/DiceGlowHelper.h"
+#include "board/effects/DiceGlowHelper.h"
 #include "engine/GameObject.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"

@@ -6,6 +6,10 @@
 #include "board/AvatarController.h"
 #include "board/AvatarRotateHelper.h"
 #include "board/TableRotate.h"
+#include "board/effects/BoardClips.h"
+#include "board/effects/DiceGlowHelper.h"
+#include "board/effects/EffectSprites.h"
+#include "board/effects/FlashBoard.h"
 #include "engine/anim/Animator.h"
 #include "rules/BoardLayout.h"
 #include "rules/Pin.h"
@@ -26,8 +30,9 @@ namespace {
 // 3 top-right, 4 bottom-right (canvas units).
 constexpr engine::Vec2 kAvatarSlots[4] = {{70, 115}, {70, 685}, {410, 685}, {410, 115}};
 constexpr engine::Vec2 kDiceSlots[4] = {{170, 115}, {170, 685}, {310, 685}, {310, 115}};
-constexpr float kBoardTurnSeconds = 0.5f;
-constexpr float kCornerTurnSeconds = 0.3f;
+// The corner of each slot's quarter of the board that touches the board's centre.
+constexpr engine::Vec2 kQuarterPivots[4] = {{1, 1}, {1, 0}, {0, 0}, {0, 1}};
+constexpr float kBoardCanvasSize = BoardLayout::kBoardSize * kCanvasPerBoardUnit;
 
 std::string Seat(int n) {
   return std::to_string(n);
@@ -38,35 +43,6 @@ std::string Name(std::initializer_list<std::string> parts) {
   std::string out;
   for (const std::string& p : parts) out += p;
   return out;
-}
-
-// A board turn goes a quarter clockwise from the previous step's orientation.
-void AddBoardStates(engine::Animator& anim, TableRotate& table) {
-  for (int s = 0; s < 4; ++s) {
-    int quarter = s == 0 ? 4 : s;
-    engine::Clip clip(kBoardTurnSeconds);
-    clip.Rotation("", {{0.0f, -90.0f * static_cast<float>(quarter - 1)},
-                       {kBoardTurnSeconds, -90.0f * static_cast<float>(quarter)}});
-    clip.AddEvent(0.0f, "HideYouText");
-    clip.AddEvent(kBoardTurnSeconds, "ShowYouText");
-    anim.AddState(TableRotate::TableState(s), std::move(clip));
-  }
-  anim.RegisterOperation("HideYouText", [&table] { table.HideYouText(); });
-  anim.RegisterOperation("ShowYouText", [&table] { table.ShowYouText(); });
-}
-
-void AddCornerStates(engine::Animator& anim, AvatarRotateHelper& helper) {
-  for (int state = 0; state < 4; ++state) {
-    int quarter = state == 0 ? 4 : state;
-    engine::Clip clip(kCornerTurnSeconds);
-    clip.Rotation("", {{0.0f, -90.0f * static_cast<float>(quarter - 1)},
-                       {kCornerTurnSeconds, -90.0f * static_cast<float>(quarter)}});
-    clip.AddEvent(0.0f, "NotInteractable");
-    clip.AddEvent(kCornerTurnSeconds, "Interactable");
-    anim.AddState(AvatarController::StateName(state), std::move(clip));
-  }
-  anim.RegisterOperation("NotInteractable", [&helper] { helper.NotInteractable(); });
-  anim.RegisterOperation("Interactable", [&helper] { helper.Interactable(); });
 }
 
 void BuildPin(engine::GameObject& pins, Player& seat, int n, int k, PlayersManager& players,
@@ -158,7 +134,9 @@ BoardScene BuildBoard(engine::GameObject& panelGame, GameManager& game, PlayersM
   auto& anim = board.AddComponent<engine::Animator>();
   auto& motion = board.AddComponent<PinMotion>();
   table.anim = &anim;
-  AddBoardStates(anim, table);
+  AddTableStates(anim);
+  anim.RegisterOperation(kHideYouText, [&table] { table.HideYouText(); });
+  anim.RegisterOperation(kShowYouText, [&table] { table.ShowYouText(); });
   out.table = &table;
 
   constexpr float kSize = BoardLayout::kBoardSize;
@@ -217,7 +195,9 @@ BoardScene BuildBoard(engine::GameObject& panelGame, GameManager& game, PlayersM
     auto& helper = corner.AddComponent<AvatarRotateHelper>();
     helper.player = &seat;
     helper.rotateTable = &rotateTable;
-    AddCornerStates(cornerAnim, helper);
+    AddAvatarStates(cornerAnim);
+    cornerAnim.RegisterOperation(kNotInteractable, [&helper] { helper.NotInteractable(); });
+    cornerAnim.RegisterOperation(kInteractable, [&helper] { helper.Interactable(); });
 
     engine::GameObject& name = corner.CreateChild("playerName");
     Rect(name, {40, -14}, {150, 24});
@@ -233,6 +213,8 @@ BoardScene BuildBoard(engine::GameObject& panelGame, GameManager& game, PlayersM
     Rect(glow, {32, 32}, {96, 96});
     AddImage(glow, "Sprites/diceGlow").raycastTarget = false;
     glow.SetActive(false);
+    AddDiceGlowStates(glow.AddComponent<engine::Animator>());
+    glow.AddComponent<DiceGlowHelper>();
     seat.diceGlow = &glow;
     engine::GameObject& dice = diceDisplay.CreateChild("dice");
     Rect(dice, {32, 32}, {64, 64});
@@ -240,6 +222,19 @@ BoardScene BuildBoard(engine::GameObject& panelGame, GameManager& game, PlayersM
     seat.diceSprite = dice.GetComponent<engine::Image>();
 
     for (int k = 0; k < 4; ++k) BuildPin(pins, seat, n, k, players, motion);
+
+    // The seat's quarter of the board, pivoted on the board's centre so that turning it with the
+    // board keeps it over the seat's side.
+    engine::GameObject& lightning = seatObject.CreateChild(Name({"player", Seat(n), "Flash"}));
+    Centred(lightning, {}, {kBoardCanvasSize * 0.5f, kBoardCanvasSize * 0.5f}).pivot =
+        kQuarterPivots[i];
+    auto& flashBoard = lightning.AddComponent<FlashBoard>();
+    flashBoard.player = &seat;
+    // Clear until flash speed comes on.
+    flashBoard.flashSprite = &AddImage(lightning, "", {1, 1, 1, 0});
+    flashBoard.flashSprite->raycastTarget = false;
+    flashBoard.flash = FlashPicture();
+    flashBoard.frames = LightningFrames();
 
     players.avatars[i] = &corner;
     players.homeFields[i] = BoardLayout::StartField(n);

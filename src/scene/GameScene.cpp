@@ -8,9 +8,13 @@
 #include "app/GameManager.h"
 #include "app/PanelGameUnloader.h"
 #include "app/UIManager.h"
-#include "board/FlashAnimator.h"
+#include "board/effects/BoardClips.h"
+#include "board/effects/EffectSprites.h"
+#include "board/effects/FireWorks.h"
+#include "board/effects/FlashAnimator.h"
 #include "devtools/TakeScreenshot.h"
 #include "engine/Audio.h"
+#include "engine/anim/Animator.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Toggle.h"
@@ -217,6 +221,13 @@ void BuildWinnerPanel(engine::GameObject& panelGame, UIManager& ui, WinnerManage
   helper.panelOverlay = &overlay;
   winners.winner = &winner;
 
+  // Behind the trophy; FireWorks shows it as the display opens.
+  engine::GameObject& fireWorks = winner.CreateChild("fireWorks");
+  Rect(fireWorks, {200, 300}, {380, 380});
+  AddImage(fireWorks, "Sprites/Fireworks/1").raycastTarget = false;
+  AddFireworksStates(fireWorks.AddComponent<engine::Animator>());
+  fireWorks.SetActive(false);
+
   // Two variants: the crown for the home seat, the trophy for anyone else.
   for (bool crown : {false, true}) {
     engine::GameObject& variant = winner.CreateChild(crown ? "imageCrown" : "imageTrophy");
@@ -243,13 +254,17 @@ void BuildWinnerPanel(engine::GameObject& panelGame, UIManager& ui, WinnerManage
       winners.winnerNameTrophy = &name;
     }
   }
-  AddLabel(ButtonAt(winner, "PlayAgainClicked", {110, 60}, {170, 70}, "Sprites/button",
-                    [&ui] { ui.PlayAgainClicked(); }),
-           "Play again", 24);
+  engine::GameObject& playAgain = ButtonAt(winner, "PlayAgainClicked", {110, 60}, {170, 70},
+                                           "Sprites/button", [&ui] { ui.PlayAgainClicked(); });
+  AddLabel(playAgain, "Play again", 24);
   AddLabel(ButtonAt(winner, "ShowMenu", {290, 60}, {170, 70}, "Sprites/button",
                     [&ui] { ui.ShowMenu(); }),
            "Menu", 24);
   winner.SetActive(false);
+  // Added while hidden, so that the celebration starts with the first display, not here.
+  auto& celebration = winner.AddComponent<FireWorks>();
+  celebration.fireWorks = &fireWorks;
+  celebration.playAgain = &playAgain;
 }
 
 void BuildGamePanel(engine::GameObject& canvas, UIManager& ui, GameManager& game,
@@ -278,10 +293,20 @@ void BuildGamePanel(engine::GameObject& canvas, UIManager& ui, GameManager& game
   ui.buttonSoundGame = sound.GetComponent<engine::Image>();
   unloader.soundGame = ui.buttonSoundGame;
   ui.textCoinsGame = &TextAt(panel, "textCoinsGame", {240, 770}, {140, 40}, "0", 24);
-  // Its handler comes with the flash-speed video.
-  ui.buttonFlashVideo =
-      &ButtonAt(panel, "buttonFlashVideo", {240, 720}, {120, 56}, "Sprites/button", nullptr);
+  ui.buttonFlashVideo = &ButtonAt(panel, "buttonFlashVideo", {240, 720}, {120, 56},
+                                  "Sprites/button", [&ui] { ui.FlashSpeedClicked(); });
   ui.buttonFlashVideo->SetActive(false);
+  // A sibling, not a child: the bolt plays over the button while the button is hidden.
+  engine::GameObject& flashImage = panel.CreateChild("flashSprite");
+  Rect(flashImage, {240, 720}, {120, 120});
+  auto& flashPicture = AddImage(flashImage, "");
+  flashPicture.raycastTarget = false;
+  flashImage.SetActive(false);
+  if (auto* flash = game.gameObject().GetComponent<FlashAnimator>()) {
+    flash->flashButton = ui.buttonFlashVideo;
+    flash->flashSprite = &flashPicture;
+    flash->frames = LightningFrames();
+  }
   BuildWinnerPanel(panel, ui, winners);
 }
 

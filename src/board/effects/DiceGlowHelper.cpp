@@ -4,7 +4,7 @@
 #include "engine/GameObject.h"
 #include "engine/anim/Animator.h"
 
-namespace brisquel::effects {
+namespace brisquel {
 
 void DiceGlowHelper::Awake() {
   if (!anim) anim = GetComponent<engine::Animator>();
@@ -20,4 +20,4 @@ void DiceGlowHelper::OnGlowFinished() {
   firstRun = false;
 }
 
-}  // namespace brisquel::effects
+}  // namespace brisquel

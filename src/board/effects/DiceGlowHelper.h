@@ -7,9 +7,6 @@ class Animator;
 }
 
 namespace brisquel {
-// Inline, so that callers name brisquel::DiceGlowHelper; the extra level keeps its symbols apart
-// from the placeholder class of the same name in board/ while both are built.
-inline namespace effects {
 
 /// The glow behind a die: it breathes while the die waits for a tap, and glows once on all four
 /// dice when the board has finished turning. On each die's glow, with the glow's animator.
@@ -30,5 +27,4 @@ class DiceGlowHelper : public engine::Component {
   void OnGlowFinished();
 };
 
-}  // namespace effects
 }  // namespace brisquel

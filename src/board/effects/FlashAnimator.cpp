@@ -6,7 +6,7 @@
 #include "engine/ui/Image.h"
 #include "services/AdsManager.h"
 
-namespace brisquel::effects {
+namespace brisquel {
 
 namespace {
 // The award type of the flash-speed video.
@@ -38,4 +38,4 @@ engine::Step FlashAnimator::Sequence() {
   if (game && game->adsManager) game->adsManager->ShowRewardBasedVideo(kFlashSpeedAward);
 }
 
-}  // namespace brisquel::effects
+}  // namespace brisquel

@@ -11,9 +11,6 @@ class Image;
 }  // namespace engine
 
 namespace brisquel {
-// Inline, so that callers name brisquel::FlashAnimator; the extra level keeps its symbols apart
-// from the placeholder class of the same name in board/ while both are built.
-inline namespace effects {
 
 /// The lightning of the flash-speed button: a tap on the button hides it, plays the bolt over it
 /// and then asks for the flash-speed video. A component of the central application object.
@@ -36,5 +33,4 @@ class FlashAnimator : public engine::Component {
   engine::Step Sequence();
 };
 
-}  // namespace effects
 }  // namespace brisquel
