@@ -215,8 +215,13 @@ void SdlRenderer::DrawMesh(const ImageMesh& mesh, const Affine& at,
       SDL_Rect dst = PixelRect(a, b);
       if (dst.w <= 0 || dst.h <= 0) continue;
       if (!tex) {
+        // An opaque fill is a plain copy; blending it pixel by pixel costs the software
+        // renderer most of a frame on a full-screen panel.
+        SDL_SetRenderDrawBlendMode(renderer,
+                                   color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, color.a);
         SDL_RenderFillRect(renderer, &dst);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
         continue;
       }
       auto tw = static_cast<float>(texture->width);
