@@ -12,6 +12,8 @@ class AdsManager : public engine::Component {
   static inline bool rewardVideoReady = false;
   static inline int awardType = 0;
 
+  /// Registers itself with the central application object.
+  void Start() override;
   void RequestRewardBasedVideo();
   void ShowRewardBasedVideo(int type);
 
