@@ -38,7 +38,9 @@ std::filesystem::path App::AssetRoot() {
   auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (ec) return "assets";
   auto dir = exe.parent_path();
-  for (auto candidate : {dir / "assets", dir / ".." / "share" / "brisquel" / "assets"}) {
+  // Beside the binary (build/brisquel), one folder up (build/bench/…) or installed.
+  for (auto candidate :
+       {dir / "assets", dir / ".." / "assets", dir / ".." / "share" / "brisquel" / "assets"}) {
     if (std::filesystem::is_directory(candidate, ec)) return candidate;
   }
   return dir / "assets";
