@@ -5,7 +5,6 @@
 namespace engine {
 
 int Random::Range(int min, int maxExclusive) {
-  ++calls;
   if (!forced.empty()) {
     int v = forced.front();
     forced.pop_front();
@@ -30,7 +29,6 @@ int Random::Range(int min, int maxExclusive) {
 void Random::Seed(std::uint64_t seed) {
   generator.seed(seed);
   forced.clear();
-  calls = 0;
 }
 
 }  // namespace engine

@@ -24,12 +24,10 @@ class Random {
   static void Force(int value) { forced.push_back(value); }
   static std::size_t ForcedCount() { return forced.size(); }
   static void ClearForced() { forced.clear(); }
-  static std::uint64_t Calls() { return calls; }
 
  private:
   static inline std::mt19937_64 generator{0};
   static inline std::deque<int> forced;
-  static inline std::uint64_t calls = 0;
 };
 
 }  // namespace engine

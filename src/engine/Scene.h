@@ -54,8 +54,6 @@ class Scene {
   void RunDestroys();
   void BroadcastPause(bool paused);
 
-  /// True when some component does work every frame.
-  bool HasFrameWork() const { return liveUpdaters > 0 || liveFixed > 0; }
   /// True when an active component says it needs frames now.
   bool AnyNeedsFrames() const { return AnyUpdateNeedsFrames() || AnyFixedNeedsFrames(); }
   /// The same for the components walked in Update, and for those walked in the fixed steps.
