@@ -1,5 +1,6 @@
 #include "cli/WindowGame.h"
 
+#include <cmath>
 #include <iostream>
 
 #include "cli/App.h"
@@ -36,9 +37,11 @@ int RunWindowGame(const WindowArgs& args) {
   auto stop = [&checks, quitAfter] { return quitAfter > 0 && checks++ >= quitAfter; };
   engine::sdl::RunStats stats = host.Run(app.GetScene(), loop, stop);
   if (quitAfter > 0) {
+    double share = 100.0 * host.RepaintedShare();
     std::cout << "frames " << stats.frames << ", shown " << stats.presented << ", main-thread CPU "
               << (stats.frames > 0 ? stats.frameCpuSeconds * 1000.0 / stats.frames : 0.0)
-              << " ms a frame, " << stats.wallSeconds << " s\n";
+              << " ms a frame, " << stats.wallSeconds << " s, repainted " << std::lround(share)
+              << " % of the shown pixels\n";
   }
   app.Kill();
   return 0;

@@ -227,6 +227,8 @@ void SdlHost::Impl::HandleEvent(const SDL_Event& e) {
       dirty = true;
       return;
     case SDL_RENDER_TARGETS_RESET:
+      // The kept frame is a target: its pixels are gone.
+      drawing->Invalidate();
       dirty = true;
       return;
     default:
@@ -278,7 +280,7 @@ void SdlHost::Draw(Scene& scene) {
     return;
   }
   auto [w, h] = impl->Drawable();
-  impl->drawing->Draw(scene, w, h);
+  impl->drawing->DrawFrame(scene, w, h);
   SDL_RenderPresent(impl->renderer);
   impl->dirty = false;
 }
@@ -345,6 +347,18 @@ std::optional<Picture> SdlHost::ReadPixels(Scene& scene, int superSize) {
     return std::nullopt;
   }
   for (auto& p : picture.pixels) p &= 0xFFFFFFu;
+  return picture;
+}
+
+double SdlHost::RepaintedShare() const {
+  const SdlRenderer& d = *impl->drawing;
+  return d.framePixels() > 0.0 ? d.repaintedPixels() / d.framePixels() : 0.0;
+}
+
+std::optional<Picture> SdlHost::ReadFrame() {
+  Picture picture;
+  picture.pixels = impl->drawing->ReadFrame(picture.width, picture.height);
+  if (picture.pixels.empty()) return std::nullopt;
   return picture;
 }
 

@@ -104,6 +104,10 @@ class SdlHost : public FramePresenter {
   /// Draws `scene` now, without showing it, and reads the whole drawable back (letterbox
   /// included), `superSize` times its size on each side.
   std::optional<Picture> ReadPixels(Scene& scene, int superSize = 1);
+  /// The share of the shown pixels that frames repainted, 0 to 1.
+  double RepaintedShare() const;
+  /// The picture the last Draw showed, as it was kept between frames.
+  std::optional<Picture> ReadFrame();
   /// ReadPixels written as a PNG; a relative `file` goes to the screenshot folder. False (and one
   /// log line) when it could not be written.
   bool Capture(Scene& scene, const std::filesystem::path& file, int superSize = 1);

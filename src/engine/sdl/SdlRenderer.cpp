@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "engine/GameObject.h"
@@ -38,6 +39,72 @@ SDL_Rect PixelRect(Vec2 a, Vec2 b) {
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
+// FNV-1a over the values that decide a graphic's pixels.
+struct LookHash {
+  std::uint64_t value = 1469598103934665603ull;
+  void Bytes(const void* data, std::size_t n) {
+    const auto* b = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < n; ++i) value = (value ^ b[i]) * 1099511628211ull;
+  }
+  template <class T>
+  void Add(const T& v) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    unsigned char raw[sizeof(T)];
+    std::memcpy(raw, &v, sizeof(T));
+    Bytes(raw, sizeof(T));
+  }
+  void Add(const std::string& s) {
+    Add(s.size());
+    Bytes(s.data(), s.size());
+  }
+  void Add(Vec2 v) { Add(v.x), Add(v.y); }
+  void Add(const Color& c) { Add(c.r), Add(c.g), Add(c.b), Add(c.a); }
+};
+
+long long Area(const SDL_Rect& r) {
+  return static_cast<long long>(r.w) * r.h;
+}
+
+SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
+  SDL_Rect out{};
+  SDL_UnionRect(&a, &b, &out);
+  return out;
+}
+
+// Few, large areas beat many small ones: every area costs a pass over the drawing list. Two
+// areas become one when that paints little more than the two would.
+void MergeAreas(std::vector<SDL_Rect>& areas) {
+  constexpr long long kSlack = 48 * 48;
+  constexpr std::size_t kMaxAreas = 12;
+  bool merged = true;
+  while (merged) {
+    merged = false;
+    for (std::size_t i = 0; i < areas.size() && !merged; ++i) {
+      for (std::size_t j = i + 1; j < areas.size(); ++j) {
+        SDL_Rect u = Union(areas[i], areas[j]);
+        if (Area(u) <= Area(areas[i]) + Area(areas[j]) + kSlack) {
+          areas[i] = u;
+          areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(j));
+          merged = true;
+          break;
+        }
+      }
+    }
+  }
+  while (areas.size() > kMaxAreas) {
+    std::size_t bi = 0, bj = 1;
+    long long best = -1;
+    for (std::size_t i = 0; i < areas.size(); ++i) {
+      for (std::size_t j = i + 1; j < areas.size(); ++j) {
+        long long growth = Area(Union(areas[i], areas[j])) - Area(areas[i]) - Area(areas[j]);
+        if (best < 0 || growth < best) best = growth, bi = i, bj = j;
+      }
+    }
+    areas[bi] = Union(areas[bi], areas[bj]);
+    areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(bj));
+  }
+}
+
 // Alignment rows and columns, upper-left first.
 int Column(Text::Alignment a) {
   return static_cast<int>(a) % 3;
@@ -70,6 +137,10 @@ SdlRenderer::~SdlRenderer() {
 }
 
 void SdlRenderer::ReleaseTextures() {
+  if (kept) SDL_DestroyTexture(kept);
+  kept = nullptr;
+  keptWidth = keptHeight = 0;
+  Invalidate();
   textures.Clear();
   for (auto& [key, t] : texts) SDL_DestroyTexture(t.texture);
   texts.clear();
@@ -109,22 +180,197 @@ void SdlRenderer::Draw(Scene& scene, int width, int height) {
   SDL_RenderSetClipRect(renderer, nullptr);
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
   SDL_RenderClear(renderer);
-  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-  if (box.width > 0 && box.height > 0) {
-    for (const DrawItem& item : DrawOrder(scene)) {
-      if (!(item.color.a > 0.0f) || !item.canvas) continue;
-      if (!ClipFor(item, clip)) continue;
-      SDL_RenderSetClipRect(renderer, &clip);
-      if (auto* image = dynamic_cast<Image*>(item.graphic)) {
-        DrawImage(item, *image);
-      } else if (auto* text = dynamic_cast<Text*>(item.graphic)) {
-        DrawText(item, *text);
-      }
-    }
-  }
+  // A capture at a size of its own draws onto a target of its own: no copies at its sizes.
+  textures.AllowCopies(SDL_GetRenderTarget(renderer) == nullptr);
+  if (box.width > 0 && box.height > 0) Paint(DrawOrder(scene), nullptr, nullptr);
   SDL_RenderSetClipRect(renderer, nullptr);
   textures.Sweep();
   SweepTexts();
+}
+
+bool SdlRenderer::EnsureFrame(int width, int height) {
+  if (kept && keptWidth == width && keptHeight == height) return true;
+  if (kept) SDL_DestroyTexture(kept);
+  kept = nullptr;
+  Invalidate();
+  if (width <= 0 || height <= 0) return false;
+  kept =
+      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, width, height);
+  if (!kept) return false;
+  SDL_SetTextureBlendMode(kept, SDL_BLENDMODE_NONE);
+  keptWidth = width;
+  keptHeight = height;
+  return true;
+}
+
+void SdlRenderer::DrawFrame(Scene& scene, int width, int height) {
+  SDL_Texture* screen = SDL_GetRenderTarget(renderer);
+  if (!EnsureFrame(width, height) || SDL_SetRenderTarget(renderer, kept) != 0) {
+    // No frame can be kept: paint it all, as captures do.
+    Invalidate();
+    Draw(scene, width, height);
+    return;
+  }
+  ++frame;
+  Letterbox fit = Letterbox::Fit(width, height);
+  if (fit.x != box.x || fit.y != box.y || fit.width != box.width || fit.height != box.height) {
+    whole = true;
+  }
+  box = fit;
+  textures.AllowCopies(true);
+  std::vector<DrawItem> items;
+  if (box.width > 0 && box.height > 0) items = DrawOrder(scene);
+  std::vector<SDL_Rect> bounds(items.size());
+  std::vector<SDL_Rect> areas = Changes(items, bounds);
+  if (whole) areas = {SDL_Rect{0, 0, width, height}};
+  whole = false;
+  for (const SDL_Rect& area : areas) {
+    SDL_RenderSetClipRect(renderer, &area);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderFillRect(renderer, &area);
+    Paint(items, &area, &bounds);
+    repainted += static_cast<double>(Area(area));
+  }
+  offered += static_cast<double>(width) * height;
+  SDL_SetRenderTarget(renderer, screen);
+  SDL_RenderSetClipRect(renderer, nullptr);
+  SDL_RenderCopy(renderer, kept, nullptr, nullptr);
+  textures.Sweep();
+  SweepTexts();
+}
+
+std::vector<std::uint32_t> SdlRenderer::ReadFrame(int& width, int& height) {
+  width = height = 0;
+  std::vector<std::uint32_t> pixels;
+  if (!kept) return pixels;
+  SDL_Texture* screen = SDL_GetRenderTarget(renderer);
+  if (SDL_SetRenderTarget(renderer, kept) != 0) return pixels;
+  pixels.resize(static_cast<std::size_t>(keptWidth) * static_cast<std::size_t>(keptHeight));
+  int read =
+      SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB888, pixels.data(), keptWidth * 4);
+  SDL_SetRenderTarget(renderer, screen);
+  if (read != 0) return {};
+  for (auto& p : pixels) p &= 0xFFFFFFu;
+  width = keptWidth;
+  height = keptHeight;
+  return pixels;
+}
+
+std::vector<SDL_Rect> SdlRenderer::Changes(const std::vector<DrawItem>& items,
+                                           std::vector<SDL_Rect>& bounds) {
+  std::vector<SDL_Rect> areas;
+  SDL_Rect inBox{box.x, box.y, box.width, box.height};
+  auto add = [&](const SDL_Rect& r) {
+    SDL_Rect a = Intersect(r, inBox);
+    if (a.w > 0 && a.h > 0) areas.push_back(a);
+  };
+  std::unordered_map<const Graphic*, Painted> now;
+  now.reserve(items.size());
+  // The highest earlier place of the graphics seen so far: one found below it has been moved
+  // above some graphic it was under, or the other way round.
+  std::size_t latest = 0;
+  bool matched = false;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    Painted p;
+    bounds[i] = {};
+    if (!Describe(items[i], p)) continue;
+    p.order = i;
+    bounds[i] = p.bounds;
+    auto it = painted.find(items[i].graphic);
+    if (it == painted.end()) {
+      add(p.bounds);
+    } else {
+      const Painted& was = it->second;
+      bool reordered = matched && was.order < latest;
+      if (reordered || was.look != p.look || !SDL_RectEquals(&was.bounds, &p.bounds)) {
+        add(was.bounds);
+        add(p.bounds);
+      }
+      latest = std::max(latest, was.order);
+      matched = true;
+      painted.erase(it);
+    }
+    now.emplace(items[i].graphic, p);
+  }
+  // Whatever is left has gone.
+  for (const auto& [graphic, was] : painted) add(was.bounds);
+  painted = std::move(now);
+  MergeAreas(areas);
+  return areas;
+}
+
+bool SdlRenderer::Describe(const DrawItem& item, Painted& out) {
+  if (!(item.color.a > 0.0f) || !item.canvas || !item.graphic) return false;
+  SDL_Rect itemClip{};
+  if (!ClipFor(item, itemClip)) return false;
+  LookHash h;
+  h.Add(item.color);
+  h.Add(item.graphic->redrawCount());
+  Affine at{};
+  if (auto* image = dynamic_cast<Image*>(item.graphic)) {
+    at = ItemAffine(item);
+    h.Add(0);
+    h.Add(image->sprite.get());
+    if (image->sprite) {
+      const Sprite& sp = *image->sprite;
+      h.Add(sp.file.string());
+      h.Add(sp.width), h.Add(sp.height), h.Add(sp.pixelsPerUnit);
+      h.Add(sp.border.left), h.Add(sp.border.bottom), h.Add(sp.border.right), h.Add(sp.border.top);
+    }
+    h.Add(image->type), h.Add(image->fillMethod), h.Add(image->fillOrigin);
+    h.Add(image->fillClockwise), h.Add(image->fillAmount), h.Add(image->preserveAspect);
+  } else if (auto* text = dynamic_cast<Text*>(item.graphic)) {
+    const CachedText* rendered = nullptr;
+    if (!PlaceText(item, *text, rendered, at)) return false;
+    h.Add(1);
+    h.Add(text->text);
+    h.Add(text->font.get());
+    h.Add(text->fontSize), h.Add(text->fontStyle), h.Add(text->alignment);
+    h.Add(text->lineSpacing), h.Add(text->wrap), h.Add(text->bestFit);
+    h.Add(text->bestFitMinSize), h.Add(text->bestFitMaxSize);
+    h.Add(text->fontScript), h.Add(text->rtl);
+    h.Add(rendered->width), h.Add(rendered->height);
+  } else {
+    return false;
+  }
+  h.Add(at.origin), h.Add(at.u), h.Add(at.v);
+  std::array<Vec2, 4> c{at.At({0, 0}), at.At({1, 0}), at.At({0, 1}), at.At({1, 1})};
+  float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+  for (Vec2 p : c) {
+    x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+    y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+  }
+  // A pixel of margin for filtering at the edges.
+  auto left = static_cast<int>(std::floor(x0)) - 1;
+  auto top = static_cast<int>(std::floor(y0)) - 1;
+  auto right = static_cast<int>(std::ceil(x1)) + 1;
+  auto bottom = static_cast<int>(std::ceil(y1)) + 1;
+  out.bounds = Intersect({left, top, right - left, bottom - top}, itemClip);
+  h.Add(out.bounds);
+  out.look = h.value;
+  return out.bounds.w > 0 && out.bounds.h > 0;
+}
+
+void SdlRenderer::Paint(const std::vector<DrawItem>& items, const SDL_Rect* area,
+                        const std::vector<SDL_Rect>* bounds) {
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const DrawItem& item = items[i];
+    if (!(item.color.a > 0.0f) || !item.canvas) continue;
+    if (bounds && !SDL_HasIntersection(&(*bounds)[i], area)) continue;
+    if (!ClipFor(item, clip)) continue;
+    if (area) {
+      clip = Intersect(clip, *area);
+      if (clip.w <= 0 || clip.h <= 0) continue;
+    }
+    SDL_RenderSetClipRect(renderer, &clip);
+    if (auto* image = dynamic_cast<Image*>(item.graphic)) {
+      DrawImage(item, *image);
+    } else if (auto* text = dynamic_cast<Text*>(item.graphic)) {
+      DrawText(item, *text);
+    }
+  }
 }
 
 void SdlRenderer::DrawImage(const DrawItem& item, Image& image) {
@@ -312,14 +558,15 @@ const SdlRenderer::CachedText* SdlRenderer::RenderedText(const Text& text, float
   return stored.texture ? &stored : nullptr;
 }
 
-void SdlRenderer::DrawText(const DrawItem& item, Text& text) {
+bool SdlRenderer::PlaceText(const DrawItem& item, Text& text, const CachedText*& rendered,
+                            Affine& at) {
   auto* rt = text.rectTransform();
-  if (!rt || text.text.empty()) return;
+  if (!rt || text.text.empty()) return false;
   engine::Rect r = rt->LocalRect();
   float k = PixelsPerUnit(*item.canvas);
-  if (r.width <= 0.0f || r.height <= 0.0f || k <= 0.0f) return;
-  const CachedText* rendered = RenderedText(text, k, {r.width * k, r.height * k});
-  if (!rendered) return;
+  if (r.width <= 0.0f || r.height <= 0.0f || k <= 0.0f) return false;
+  rendered = RenderedText(text, k, {r.width * k, r.height * k});
+  if (!rendered) return false;
 
   float bw = static_cast<float>(rendered->width) / k;
   float bh = static_cast<float>(rendered->height) / k;
@@ -327,7 +574,14 @@ void SdlRenderer::DrawText(const DrawItem& item, Text& text) {
   int row = Row(text.alignment);
   float bx = col == 0 ? 0.0f : col == 1 ? (r.width - bw) * 0.5f : r.width - bw;
   float by = row == 0 ? r.height - bh : row == 1 ? (r.height - bh) * 0.5f : 0.0f;
-  Affine at = ItemAffine(item).Sub({bx / r.width, by / r.height, bw / r.width, bh / r.height});
+  at = ItemAffine(item).Sub({bx / r.width, by / r.height, bw / r.width, bh / r.height});
+  return true;
+}
+
+void SdlRenderer::DrawText(const DrawItem& item, Text& text) {
+  const CachedText* rendered = nullptr;
+  Affine at{};
+  if (!PlaceText(item, text, rendered, at)) return;
   TextureCache::Texture texture{rendered->texture, rendered->width, rendered->height};
   DrawMesh(SimpleMesh(), at, &texture, ToSdl(item.color));
 }

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/sdl/ImageMesh.h"
 #include "engine/sdl/Letterbox.h"
@@ -26,6 +28,10 @@ namespace engine::sdl {
 /// filled; tinted, faded, rotated and scaled about their pivot) and texts (SDL_ttf with shaping,
 /// see TextLayout). Rendered texts are kept as textures by what they show, without their colour,
 /// which is applied when drawing; those not drawn for a while are freed. Owned by the host.
+///
+/// Frames for the window keep their picture (DrawFrame): each frame repaints only the pixels that
+/// some graphic which appeared, went, changed or moved in the drawing order covers now or covered
+/// before, so a match where a pin and a die move costs a fraction of painting the whole canvas.
 class SdlRenderer {
  public:
   SdlRenderer(SDL_Renderer* renderer, std::filesystem::path defaultFont);
@@ -33,11 +39,22 @@ class SdlRenderer {
   SdlRenderer& operator=(const SdlRenderer&) = delete;
   ~SdlRenderer();
 
-  /// Clears the current target (`width` x `height` pixels) to black and draws the scene in the
-  /// letterbox. Does not present.
+  /// Clears the current target (`width` x `height` pixels) to black and draws the whole scene in
+  /// the letterbox. Does not present.
   void Draw(Scene& scene, int width, int height);
+  /// Brings the kept frame (`width` x `height`) up to date with the scene, repainting only what
+  /// changed since the last call, and copies it onto the current target. Does not present.
+  void DrawFrame(Scene& scene, int width, int height);
+  /// The next DrawFrame repaints everything (the kept frame's pixels were lost).
+  void Invalidate() { painted.clear(), whole = true; }
+  /// The kept frame's pixels as 0x00RRGGBB, rows from the top; empty before the first frame.
+  std::vector<std::uint32_t> ReadFrame(int& width, int& height);
   /// Forgets every texture (the renderer lost them).
   void ReleaseTextures();
+
+  /// Pixels repainted by DrawFrame so far, and the pixels of the canvases it was called for.
+  double repaintedPixels() const { return repainted; }
+  double framePixels() const { return offered; }
 
   const TextureCache& sprites() const { return textures; }
   std::size_t cachedTexts() const { return texts.size(); }
@@ -64,13 +81,33 @@ class SdlRenderer {
     int height = 0;
     std::uint64_t lastFrame = 0;
   };
+  /// What one graphic put on the kept frame.
+  struct Painted {
+    /// Everything that decides its pixels, hashed.
+    std::uint64_t look = 0;
+    /// Target pixels it may have touched.
+    SDL_Rect bounds{};
+    /// Its place in the frame's drawing order.
+    std::size_t order = 0;
+  };
 
   Vec2 ToTarget(const Canvas& canvas, Vec2 canvasPoint) const;
   Affine ItemAffine(const DrawItem& item) const;
   float PixelsPerUnit(const Canvas& canvas) const;
   bool ClipFor(const DrawItem& item, SDL_Rect& clip) const;
+  /// Draws the items, clipped to `area` when there is one, skipping those whose `bounds` miss it.
+  void Paint(const std::vector<DrawItem>& items, const SDL_Rect* area,
+             const std::vector<SDL_Rect>* bounds);
   void DrawImage(const DrawItem& item, Image& image);
   void DrawText(const DrawItem& item, Text& text);
+  /// Where a text's rendered block goes; false when it shows nothing.
+  bool PlaceText(const DrawItem& item, Text& text, const CachedText*& rendered, Affine& at);
+  /// The item's look and the pixels it may touch; false when it draws nothing.
+  bool Describe(const DrawItem& item, Painted& out);
+  /// The areas to repaint to turn the kept frame into one of `items`.
+  /// Also sets each item's bounds (empty when it draws nothing) and remembers what is painted.
+  std::vector<SDL_Rect> Changes(const std::vector<DrawItem>& items, std::vector<SDL_Rect>& bounds);
+  bool EnsureFrame(int width, int height);
   const CachedText* RenderedText(const Text& text, float pixelsPerUnit, Vec2 boxPixels);
   /// Draws the sprite's copy at the rectangle's size, when the cache keeps one.
   bool DrawScaledCopy(const Handle<Sprite>& sprite, const Affine& at, SDL_Color color);
@@ -88,6 +125,15 @@ class SdlRenderer {
   /// The clip of the item being drawn.
   SDL_Rect clip{};
   std::uint64_t frame = 0;
+
+  SDL_Texture* kept = nullptr;
+  int keptWidth = 0;
+  int keptHeight = 0;
+  /// The kept frame must be repainted whole.
+  bool whole = true;
+  std::unordered_map<const Graphic*, Painted> painted;
+  double repainted = 0.0;
+  double offered = 0.0;
 };
 
 }  // namespace engine::sdl

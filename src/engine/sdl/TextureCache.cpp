@@ -74,6 +74,7 @@ TextureCache::Texture TextureCache::MakeScaled(const Texture& from, int width, i
   SDL_QueryTexture(from.texture, &format, nullptr, nullptr, nullptr);
   t.texture = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_TARGET, width, height);
   if (!t.texture) return {};
+  SDL_Texture* previous = SDL_GetRenderTarget(renderer);
   SDL_SetRenderTarget(renderer, t.texture);
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
   SDL_RenderClear(renderer);
@@ -83,7 +84,7 @@ TextureCache::Texture TextureCache::MakeScaled(const Texture& from, int width, i
   SDL_SetTextureAlphaMod(from.texture, 255);
   SDL_RenderCopy(renderer, from.texture, nullptr, nullptr);
   SDL_SetTextureBlendMode(from.texture, from.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  SDL_SetRenderTarget(renderer, nullptr);
+  SDL_SetRenderTarget(renderer, previous);
   SDL_SetTextureBlendMode(t.texture, t.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   return t;
 }
@@ -96,12 +97,12 @@ const TextureCache::Texture* TextureCache::ScaledTo(const Handle<Sprite>& sprite
   if (it == entries.end() || !it->second.texture.texture) return nullptr;
   Entry& e = it->second;
   if (e.scaled.texture && e.scaled.width == width && e.scaled.height == height) return &e.scaled;
-  bool steady = e.askedWidth == width && e.askedHeight == height && e.askedFrame + 1 >= frame;
+  // Kept frames repaint a picture only where something changed, so asks of one size may be
+  // frames apart; a size that changes every time (a picture growing) gets no copies.
+  bool steady = e.askedWidth == width && e.askedHeight == height;
   e.askedWidth = width;
   e.askedHeight = height;
-  e.askedFrame = frame;
-  // Only between frames' drawing onto the window: a capture draws onto a target of its own.
-  if (!steady || SDL_GetRenderTarget(renderer) != nullptr) return nullptr;
+  if (!steady || !copiesAllowed) return nullptr;
   if (e.scaled.texture) SDL_DestroyTexture(e.scaled.texture);
   e.scaled = MakeScaled(e.texture, width, height);
   made = true;
@@ -115,7 +116,6 @@ void TextureCache::Free(Entry& e) {
 }
 
 void TextureCache::Sweep() {
-  ++frame;
   for (auto it = entries.begin(); it != entries.end();) {
     auto& users = it->second.users;
     std::erase_if(users, [](const std::weak_ptr<Sprite>& u) { return u.expired(); });

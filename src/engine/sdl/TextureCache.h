@@ -18,7 +18,7 @@ namespace engine::sdl {
 ///
 /// Pictures without transparent pixels are kept opaque, in the window's own pixel format, so that
 /// copying them needs no blending. For the software renderer, which scales every pixel of every
-/// frame on the CPU, a picture drawn at the same size two frames running also gets a copy scaled
+/// frame on the CPU, a picture drawn at the same size twice running also gets a copy scaled
 /// to that size once, with filtering, which is then copied pixel for pixel.
 class TextureCache {
  public:
@@ -39,9 +39,11 @@ class TextureCache {
   /// The sprite's texture, or null when its file does not load.
   const Texture* Get(const Handle<Sprite>& sprite);
   /// The whole of `sprite`'s texture scaled to `width` x `height`, when that size is kept (or was
-  /// asked for in the previous frame too, and is made now); null otherwise. Making one changes
-  /// the render target for a moment: `made` tells the caller to set its clip rectangle again.
+  /// the size asked for last time too, and is made now); null otherwise. Making one changes the
+  /// render target for a moment: `made` tells the caller to set its clip rectangle again.
   const Texture* ScaledTo(const Handle<Sprite>& sprite, int width, int height, bool& made);
+  /// Whether ScaledTo may make copies now (not while a capture draws at a size of its own).
+  void AllowCopies(bool allow) { copiesAllowed = allow; }
   /// Ends a frame: frees the textures whose sprites are all gone.
   void Sweep();
   /// Frees everything (the renderer lost its textures, or is going away).
@@ -57,7 +59,6 @@ class TextureCache {
     Texture scaled;
     int askedWidth = 0;
     int askedHeight = 0;
-    std::uint64_t askedFrame = 0;
     std::vector<std::weak_ptr<Sprite>> users;
   };
   static void Free(Entry& e);
@@ -66,8 +67,8 @@ class TextureCache {
 
   SDL_Renderer* renderer;
   bool scaledCopies;
+  bool copiesAllowed = true;
   std::map<std::string, Entry> entries;
-  std::uint64_t frame = 1;
 };
 
 }  // namespace engine::sdl

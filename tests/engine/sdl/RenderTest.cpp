@@ -420,3 +420,74 @@ TEST_F(RenderTest, CaptureWritesThePictureAsPngAtAnySize) {
 }
 
 }  // namespace
+
+// The window keeps its picture between frames and repaints only what changed: after every kind
+// of change the kept picture must be the one a full repaint gives, and a frame in which nothing
+// changed repaints nothing.
+TEST_F(RenderTest, KeptFramesMatchAFullRepaintAfterEveryChange) {
+  Open(480, 800);
+  Solid(canvasObject, "background", 0, 0, 480, 800, {0.2f, 0.3f, 0.4f, 1});
+  auto& quad = Box(canvasObject, "quad", 40, 500, 64, 64).AddComponent<Image>();
+  quad.sprite = SpriteFor(quadFile, 64, 64);
+  auto& barObject = Box(canvasObject, "bar", 140, 290, 200, 20);
+  engine::RectTransform::Of(barObject).pivot = {0.5f, 0.5f};
+  engine::RectTransform::Of(barObject).anchoredPosition = {240, 300};
+  barObject.localRotation = 30.0f;
+  auto& bar = barObject.AddComponent<Image>();
+  bar.sprite = SpriteFor(whiteFile, 8, 8);
+  bar.color = {1, 0, 0, 1};
+  auto& veil = Solid(canvasObject, "veil", 20, 250, 300, 150, {0, 1, 0, 0.5f});
+  auto& label = Box(canvasObject, "label", 40, 650, 400, 80).AddComponent<engine::Text>();
+  label.text = "Brisquel";
+  label.fontSize = 40;
+  label.color = {1, 1, 1, 1};
+  auto& viewport = Box(canvasObject, "viewport", 300, 450, 120, 120);
+  viewport.AddComponent<engine::RectMask>();
+  auto& content = Solid(viewport, "content", -40, -40, 100, 100, {1, 1, 0, 1});
+
+  auto sameAsFullRepaint = [&](const char* step) {
+    host->Draw(scene);
+    auto kept = host->ReadFrame();
+    ASSERT_TRUE(kept.has_value()) << step;
+    auto fresh = Shot();
+    ASSERT_EQ(kept->width, fresh.width) << step;
+    ASSERT_EQ(kept->height, fresh.height) << step;
+    for (int y = 0; y < fresh.height; ++y) {
+      for (int x = 0; x < fresh.width; ++x) {
+        ASSERT_EQ(kept->At(x, y), fresh.At(x, y)) << step << " at " << x << "," << y;
+      }
+    }
+  };
+  auto repainted = [&] { return host->renderer().repaintedPixels(); };
+
+  sameAsFullRepaint("first frame");
+  double before = repainted();
+  sameAsFullRepaint("nothing changed");
+  EXPECT_EQ(repainted(), before);
+
+  engine::RectTransform::Of(quad.gameObject()).anchoredPosition = {77, 489};
+  sameAsFullRepaint("moved");
+  EXPECT_LT(repainted() - before, 0.05 * 480 * 800);
+
+  veil.color.a = 0.2f;
+  sameAsFullRepaint("faded");
+  barObject.localRotation = 75.0f;
+  sameAsFullRepaint("turned");
+  veil.gameObject().drawOrder = -1;
+  sameAsFullRepaint("moved under the others");
+  label.text = "Ludo";
+  sameAsFullRepaint("text changed");
+  engine::RectTransform::Of(content.gameObject()).anchoredPosition = {10, 30};
+  sameAsFullRepaint("scrolled inside the mask");
+  quad.sprite = SpriteFor(whiteFile, 8, 8);
+  sameAsFullRepaint("other sprite");
+  quad.gameObject().SetActive(false);
+  sameAsFullRepaint("hidden");
+  label.color.a = 0.0f;
+  sameAsFullRepaint("faded out");
+
+  host->ResizeWindow(600, 800);
+  sameAsFullRepaint("window resized");
+  host->renderer().Invalidate();
+  sameAsFullRepaint("frame lost");
+}
