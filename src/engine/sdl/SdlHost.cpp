@@ -280,8 +280,11 @@ void SdlHost::Draw(Scene& scene) {
     return;
   }
   auto [w, h] = impl->Drawable();
-  impl->drawing->DrawFrame(scene, w, h);
-  SDL_RenderPresent(impl->renderer);
+  // A frame in which nothing changed on screen is not shown again: the window still shows it.
+  if (impl->drawing->UpdateFrame(scene, w, h) || impl->dirty) {
+    impl->drawing->ShowFrame();
+    SDL_RenderPresent(impl->renderer);
+  }
   impl->dirty = false;
 }
 

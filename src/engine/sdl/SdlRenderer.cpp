@@ -203,13 +203,13 @@ bool SdlRenderer::EnsureFrame(int width, int height) {
   return true;
 }
 
-void SdlRenderer::DrawFrame(Scene& scene, int width, int height) {
+bool SdlRenderer::UpdateFrame(Scene& scene, int width, int height) {
   SDL_Texture* screen = SDL_GetRenderTarget(renderer);
   if (!EnsureFrame(width, height) || SDL_SetRenderTarget(renderer, kept) != 0) {
     // No frame can be kept: paint it all, as captures do.
     Invalidate();
     Draw(scene, width, height);
-    return;
+    return true;
   }
   ++frame;
   Letterbox fit = Letterbox::Fit(width, height);
@@ -235,9 +235,15 @@ void SdlRenderer::DrawFrame(Scene& scene, int width, int height) {
   offered += static_cast<double>(width) * height;
   SDL_SetRenderTarget(renderer, screen);
   SDL_RenderSetClipRect(renderer, nullptr);
-  SDL_RenderCopy(renderer, kept, nullptr, nullptr);
   textures.Sweep();
   SweepTexts();
+  return !areas.empty();
+}
+
+void SdlRenderer::ShowFrame() {
+  if (!kept) return;
+  SDL_RenderSetClipRect(renderer, nullptr);
+  SDL_RenderCopy(renderer, kept, nullptr, nullptr);
 }
 
 std::vector<std::uint32_t> SdlRenderer::ReadFrame(int& width, int& height) {

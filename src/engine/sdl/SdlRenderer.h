@@ -29,7 +29,7 @@ namespace engine::sdl {
 /// see TextLayout). Rendered texts are kept as textures by what they show, without their colour,
 /// which is applied when drawing; those not drawn for a while are freed. Owned by the host.
 ///
-/// Frames for the window keep their picture (DrawFrame): each frame repaints only the pixels that
+/// Frames for the window keep their picture (UpdateFrame): each frame repaints only the pixels that
 /// some graphic which appeared, went, changed or moved in the drawing order covers now or covered
 /// before, so a match where a pin and a die move costs a fraction of painting the whole canvas.
 class SdlRenderer {
@@ -43,16 +43,19 @@ class SdlRenderer {
   /// the letterbox. Does not present.
   void Draw(Scene& scene, int width, int height);
   /// Brings the kept frame (`width` x `height`) up to date with the scene, repainting only what
-  /// changed since the last call, and copies it onto the current target. Does not present.
-  void DrawFrame(Scene& scene, int width, int height);
-  /// The next DrawFrame repaints everything (the kept frame's pixels were lost).
+  /// changed since the last call; true when some pixel may have changed. When no frame can be
+  /// kept it draws the scene onto the current target instead, and says so.
+  bool UpdateFrame(Scene& scene, int width, int height);
+  /// Copies the kept frame onto the current target. Does not present.
+  void ShowFrame();
+  /// The next UpdateFrame repaints everything (the kept frame's pixels were lost).
   void Invalidate() { painted.clear(), whole = true; }
   /// The kept frame's pixels as 0x00RRGGBB, rows from the top; empty before the first frame.
   std::vector<std::uint32_t> ReadFrame(int& width, int& height);
   /// Forgets every texture (the renderer lost them).
   void ReleaseTextures();
 
-  /// Pixels repainted by DrawFrame so far, and the pixels of the canvases it was called for.
+  /// Pixels repainted by UpdateFrame so far, and the pixels of the canvases it was called for.
   double repaintedPixels() const { return repainted; }
   double framePixels() const { return offered; }
 
