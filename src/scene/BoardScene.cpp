@@ -7,6 +7,7 @@
 #include "board/AvatarRotateHelper.h"
 #include "board/TableRotate.h"
 #include "board/effects/BoardClips.h"
+#include "board/effects/CameraFlash.h"
 #include "board/effects/DiceGlowHelper.h"
 #include "board/effects/EffectSprites.h"
 #include "board/effects/FlashBoard.h"
@@ -76,9 +77,13 @@ void BuildPin(engine::GameObject& pins, Player& seat, int n, int k, PlayersManag
   avatarImage.raycastTarget = false;
   players.pinAvatars[static_cast<std::size_t>(4 * (n - 1) + k)] = &avatarImage;
 
+  // The finish effect flashes like a camera and closes itself; the pin plays the finish sound
+  // itself, so the flash gets no audio component of its own.
   engine::GameObject& effect = piece.CreateChild("effect");
   Centred(effect, {}, {0.07f, 0.07f});
   AddImage(effect, "Sprites/pinEffect").raycastTarget = false;
+  AddCameraFlashStates(effect.AddComponent<engine::Animator>());
+  effect.AddComponent<CameraFlash>();
   effect.SetActive(false);
   pin.effect = &effect;
 

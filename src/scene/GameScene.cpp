@@ -8,15 +8,20 @@
 #include "app/GameManager.h"
 #include "app/PanelGameUnloader.h"
 #include "app/UIManager.h"
+#include "board/effects/Accelerometer.h"
 #include "board/effects/BoardClips.h"
 #include "board/effects/EffectSprites.h"
 #include "board/effects/FireWorks.h"
 #include "board/effects/FlashAnimator.h"
+#include "board/effects/IconChangeAndShake.h"
+#include "board/effects/ScrollLimit.h"
 #include "devtools/TakeScreenshot.h"
 #include "engine/Audio.h"
 #include "engine/anim/Animator.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Toggle.h"
 #include "localization/Localization.h"
 #include "rules/LocalStats.h"
@@ -97,21 +102,105 @@ GameManager& BuildApplicationObject(engine::Scene& scene) {
   return game;
 }
 
+// The menu's die, whose eyes follow the device's tilt.
+void BuildMascot(engine::GameObject& panel) {
+  engine::GameObject& mascot = panel.CreateChild("mascot");
+  Rect(mascot, {240, 530}, {120, 120});
+  AddImage(mascot, "Sprites/mascot", kWhite).raycastTarget = false;
+  engine::GameObject* eyes[2] = {};
+  const char* names[2] = {"leftEye", "rightEye"};
+  for (int i = 0; i < 2; ++i) {
+    eyes[i] = &mascot.CreateChild(names[i]);
+    Centred(*eyes[i], {i == 0 ? -19.0f : 19.0f, 10.0f}, {22, 22});
+    AddImage(*eyes[i], "Sprites/pupil", kWhite).raycastTarget = false;
+  }
+  eyes[0]->AddComponent<Accelerometer>().rightEye = eyes[1];
+}
+
 void BuildMainMenu(engine::GameObject& canvas, UIManager& ui) {
   ui.panelMain = &Panel(canvas, "panelMain", "PanelMain", true);
   ui.textCoinsStart = &TextAt(*ui.panelMain, "textCoinsStart", {400, 760}, {140, 40}, "0", 24);
-  engine::Text& title = TextAt(*ui.panelMain, "title", {240, 610}, {440, 120}, "Brisquel", 72);
+  engine::Text& title = TextAt(*ui.panelMain, "title", {240, 672}, {440, 110}, "Brisquel", 72);
   title.fontStyle = engine::Text::FontStyle::Bold;
+  BuildMascot(*ui.panelMain);
   engine::GameObject& holder = ui.panelMain->CreateChild("mainButtonsHolder");
   Stretch(holder);
   ui.mainButtonsHolder = &holder;
   AddLabel(ButtonAt(holder, "Play", {240, 420}, {240, 80}, "Sprites/button", [&ui] { ui.Play(); }),
            "Play", 34);
-  AddLabel(ButtonAt(holder, "LocalStats", {240, 320}, {240, 70}, "Sprites/button",
-                    [&ui] { ui.LocalStats(0); }),
-           "Statistics", 28);
-  AddLabel(ButtonAt(holder, "Quit", {240, 230}, {240, 70}, "Sprites/button", [&ui] { ui.Quit(); }),
+  engine::GameObject& stats = ButtonAt(holder, "LocalStats", {240, 322}, {240, 70},
+                                       "Sprites/button", [&ui] { ui.LocalStats(0); });
+  AddLabel(stats, "Statistics", 28);
+  // What the statistics count, one picture after another.
+  engine::GameObject& icon = stats.CreateChild("statsIcon");
+  Rect(icon, {30, 35}, {44, 44});
+  auto& iconImage = AddImage(icon, "", kWhite);
+  iconImage.raycastTarget = false;
+  auto& cycle = stats.AddComponent<IconChangeAndShake>();
+  cycle.equButton = &iconImage;
+  auto icons = CyclingIcons();
+  engine::Handle<engine::Sprite>* slots[8] = {&cycle.equIcon1, &cycle.equIcon2, &cycle.equIcon3,
+                                              &cycle.equIcon4, &cycle.equIcon5, &cycle.equIcon6,
+                                              &cycle.equIcon7, &cycle.equIcon8};
+  for (std::size_t i = 0; i < icons.size(); ++i) *slots[i] = icons[i];
+  AddLabel(ButtonAt(holder, "Info", {240, 236}, {240, 70}, "Sprites/button", [&ui] { ui.Info(0); }),
+           "Rules", 28);
+  AddLabel(ButtonAt(holder, "Quit", {240, 150}, {240, 70}, "Sprites/button", [&ui] { ui.Quit(); }),
            "Quit", 28);
+}
+
+constexpr const char* kRulesText =
+    "Two to four seats play on one board, passing the device around. Each seat has four pins "
+    "in its yard and a die.\n\n"
+    "Tap your die when it glows. A six brings a pin out of the yard onto your start field, "
+    "and a six also gives you another throw. Three sixes in a row lose the turn.\n\n"
+    "While all your pins are in the yard you have three tries to throw a six.\n\n"
+    "Tap a pin that glows to move it by the number thrown. Pins travel once round the track "
+    "of 40 fields and then into your four finish fields.\n\n"
+    "Landing on another seat's pin sends it back to its yard. Passing over pins does no "
+    "harm.\n\n"
+    "A pin must reach the finish fields by an exact throw and cannot jump over your own pins "
+    "there.\n\n"
+    "Seats take their places in the order they bring all four pins home; the match ends when "
+    "only one seat is left. Good places earn coins.\n\n"
+    "The arrows button turns the board, so that every player can sit on the side nearest "
+    "them. The seat at the bottom left is you.\n\n"
+    "Against the CPU seats, flash speed lets them play without waiting.";
+
+void BuildRulesPanel(engine::GameObject& canvas, UIManager& ui) {
+  ui.panelInfo = &Panel(canvas, "panelInfo", "PanelInfo", false);
+  engine::GameObject& panel = *ui.panelInfo;
+  ui.textCoinsInfo = &TextAt(panel, "textCoinsInfo", {400, 760}, {140, 40}, "0", 24);
+  ButtonAt(panel, "BackFromInfo", {40, 760}, {56, 56}, "Sprites/back",
+           [&ui] { ui.BackFromInfo(); });
+  engine::Text& title = TextAt(panel, "rulesTitle", {240, 690}, {400, 60}, "Rules", 40);
+  title.fontStyle = engine::Text::FontStyle::Bold;
+
+  engine::GameObject& list = panel.CreateChild("rulesScroll");
+  Rect(list, {240, 340}, {420, 600});
+  // Catches drags between the lines too.
+  AddImage(list, "", {0, 0, 0, 0.2f});
+  engine::GameObject& viewport = list.CreateChild("viewport");
+  auto& view = Stretch(viewport);
+  view.sizeDelta = {-30, -30};
+  viewport.AddComponent<engine::RectMask>();
+  engine::GameObject& content = viewport.CreateChild("content");
+  auto& rt = engine::RectTransform::Of(content);
+  // Hung from the top of the viewport: at (0, 0) the list shows its start.
+  rt.anchorMin = {0.0f, 1.0f};
+  rt.anchorMax = {1.0f, 1.0f};
+  rt.pivot = {0.5f, 1.0f};
+  rt.sizeDelta = {0.0f, 1100.0f};
+  rt.anchoredPosition = {0.0f, 0.0f};
+  engine::Text& text = AddText(content, kRulesText, 22, kWhite);
+  text.alignment = engine::Text::Alignment::UpperLeft;
+  text.wrap = true;
+  auto& scroll = list.AddComponent<engine::ScrollRect>();
+  scroll.content = &rt;
+  scroll.viewport = &view;
+  scroll.horizontal = false;
+  // Every opening starts at the top of the rules.
+  panel.AddComponent<ScrollLimit>().scrollRect = &rt;
 }
 
 engine::Toggle& SeatToggle(engine::GameObject& parent, const std::string& name, engine::Vec2 at) {
@@ -363,6 +452,7 @@ void BuildInterface(engine::Scene& scene, GameManager& game) {
   BuildGamePanel(canvasObject, ui, game, players, winners);
   BuildQuestions(canvasObject, ui);
   BuildStatsPanel(canvasObject, ui);
+  BuildRulesPanel(canvasObject, ui);
 }
 
 }  // namespace

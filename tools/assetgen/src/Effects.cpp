@@ -295,6 +295,63 @@ Canvas PinEffect() {
   return c;
 }
 
+// The menu's little die with empty eyes; the pupils are pictures of their own, so that they can
+// follow the device's tilt.
+Canvas Mascot() {
+  Canvas c(240, 240);
+  cairo_t* cr = c.Cr();
+  auto body = [](cairo_t* k) { RoundedRect(k, 24, 24, 192, 192, 44); };
+  SoftShadow(cr, body, 8, 0, 8, {0, 0, 0, 0.35});
+  body(cr);
+  SourceLinear(cr, 0, 24, 0, 216, {{0, Hex(0xFFFFFF)}, {1, Hex(0xDCE3EE)}});
+  cairo_fill(cr);
+  InnerShadow(cr, body, 6, 0, -4, {0.25, 0.32, 0.45, 0.35});
+  Gloss(cr, body, 24, 24, 192, 80, 0.45);
+  for (double x : {82.0, 158.0}) {
+    auto socket = [x](cairo_t* k) { Ellipse(k, x, 100, 30, 36); };
+    socket(cr);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_fill(cr);
+    InnerShadow(cr, socket, 4, 0, 3, {0.2, 0.25, 0.4, 0.4});
+    socket(cr);
+    cairo_set_line_width(cr, 4);
+    SetColor(cr, Hex(0x2B3A67));
+    cairo_stroke(cr);
+  }
+  // Cheeks and a smile.
+  for (double x : {56.0, 184.0}) {
+    Ellipse(cr, x, 150, 16, 10);
+    SetColor(cr, Hex(0xFF8A80, 0.55));
+    cairo_fill(cr);
+  }
+  cairo_new_path(cr);
+  cairo_arc(cr, 120, 140, 34, 0.25 * kPi, 0.75 * kPi);
+  cairo_set_line_width(cr, 7);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  SetColor(cr, Hex(0x2B3A67));
+  cairo_stroke(cr);
+  // Two pips on the forehead: it is a die after all.
+  for (double x : {100.0, 140.0}) {
+    Circle(cr, x, 50, 7);
+    SetColor(cr, Hex(0xE53935));
+    cairo_fill(cr);
+  }
+  return c;
+}
+
+Canvas Pupil() {
+  Canvas c(96, 96);
+  cairo_t* cr = c.Cr();
+  Circle(cr, 48, 48, 44);
+  SourceRadial(cr, 36, 36, 4, 48, 48, 44,
+               {{0, Hex(0x3D5AFE)}, {0.6, Hex(0x1A237E)}, {1, Hex(0x0D1240)}});
+  cairo_fill(cr);
+  Circle(cr, 32, 30, 12);
+  cairo_set_source_rgba(cr, 1, 1, 1, 0.9);
+  cairo_fill(cr);
+  return c;
+}
+
 }  // namespace
 
 void AddEffects(std::vector<Job>& jobs) {
@@ -313,7 +370,8 @@ void AddEffects(std::vector<Job>& jobs) {
   };
   jobs.push_back(std::move(fireworks));
   Job misc{"Effects",
-           {"Sprites/flash", "Sprites/diceGlow", "Sprites/selector", "Sprites/pinEffect"},
+           {"Sprites/flash", "Sprites/diceGlow", "Sprites/selector", "Sprites/pinEffect",
+            "Sprites/mascot", "Sprites/pupil"},
            false,
            nullptr};
   misc.run = [](const Output& out) {
@@ -321,6 +379,8 @@ void AddEffects(std::vector<Job>& jobs) {
     out.Png("Sprites/diceGlow", DiceGlow());
     out.Png("Sprites/selector", Selector());
     out.Png("Sprites/pinEffect", PinEffect());
+    out.Png("Sprites/mascot", Mascot());
+    out.Png("Sprites/pupil", Pupil());
   };
   jobs.push_back(std::move(misc));
 }

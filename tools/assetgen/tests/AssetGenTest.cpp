@@ -61,9 +61,10 @@ std::set<std::string> ContractPaths() {
     p.insert("Sprites/Icons/" + n(k));
   }
   for (const char* s :
-       {"defaultAvatar", "soundOn",   "soundOff",   "flash",     "diceGlow", "home",  "crown",
-        "trophy",        "coin",      "selector",   "pinEffect", "button",   "panel", "toggleOn",
-        "toggleOff",     "arrowLeft", "arrowRight", "back",      "check",    "logo",  "icon"}) {
+       {"defaultAvatar", "soundOn",  "soundOff",  "flash",     "diceGlow",   "home",
+        "crown",         "trophy",   "coin",      "selector",  "pinEffect",  "button",
+        "panel",         "toggleOn", "toggleOff", "arrowLeft", "arrowRight", "back",
+        "check",         "logo",     "icon",      "mascot",    "pupil"}) {
     p.insert(std::string("Sprites/") + s);
   }
   for (const char* cc : {"us", "gb", "bd", "br", "cn", "cz", "de", "dk", "es", "fi", "fr", "gr",
