@@ -353,6 +353,10 @@ std::optional<Picture> SdlHost::ReadPixels(Scene& scene, int superSize) {
   return picture;
 }
 
+void SdlHost::RepaintAll() {
+  impl->drawing->Invalidate();
+}
+
 double SdlHost::RepaintedShare() const {
   const SdlRenderer& d = *impl->drawing;
   return d.framePixels() > 0.0 ? d.repaintedPixels() / d.framePixels() : 0.0;

@@ -104,6 +104,8 @@ class SdlHost : public FramePresenter {
   /// Draws `scene` now, without showing it, and reads the whole drawable back (letterbox
   /// included), `superSize` times its size on each side.
   std::optional<Picture> ReadPixels(Scene& scene, int superSize = 1);
+  /// The next frame repaints the whole window rather than what changed.
+  void RepaintAll();
   /// The share of the shown pixels that frames repainted, 0 to 1.
   double RepaintedShare() const;
   /// The picture the last Draw showed, as it was kept between frames.
