@@ -49,7 +49,10 @@ class SdlRenderer {
   /// Copies the kept frame onto the current target. Does not present.
   void ShowFrame();
   /// The next UpdateFrame repaints everything (the kept frame's pixels were lost).
-  void Invalidate() { painted.clear(), whole = true; }
+  void Invalidate() {
+    painted.clear();
+    whole = true;
+  }
   /// The kept frame's pixels as 0x00RRGGBB, rows from the top; empty before the first frame.
   std::vector<std::uint32_t> ReadFrame(int& width, int& height);
   /// Forgets every texture (the renderer lost them).
