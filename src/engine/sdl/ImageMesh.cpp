@@ -95,4 +95,46 @@ ImageMesh FilledMesh(Image::FillMethod method, int origin, bool clockwise, float
   return {};
 }
 
+int SplitLargeTriangles(std::vector<MeshVertex>& triangles, float textureSize, float limit,
+                        int maxDepth) {
+  using Corners = std::array<MeshVertex, 3>;
+  auto load = [textureSize](const Corners& t) {
+    const auto& [a, b, c] = t;
+    return 0.5f * textureSize *
+           std::abs((b.pos.x - a.pos.x) * (c.pos.y - a.pos.y) -
+                    (c.pos.x - a.pos.x) * (b.pos.y - a.pos.y));
+  };
+  auto mid = [](const MeshVertex& a, const MeshVertex& b) {
+    return MeshVertex{(a.pos + b.pos) * 0.5f, (a.uv + b.uv) * 0.5f};
+  };
+  std::vector<MeshVertex> out;
+  std::vector<std::pair<Corners, int>> todo;
+  int dropped = 0;
+  for (std::size_t i = 0; i + 2 < triangles.size(); i += 3) {
+    Corners whole{triangles[i], triangles[i + 1], triangles[i + 2]};
+    // Each cut quarters the area; corners that are not numbers never fit.
+    if (!(load(whole) <= std::ldexp(limit, 2 * maxDepth))) {
+      ++dropped;
+      continue;
+    }
+    todo.emplace_back(whole, 0);
+    while (!todo.empty()) {
+      auto [t, depth] = todo.back();
+      todo.pop_back();
+      if (load(t) <= limit || depth >= maxDepth) {
+        out.insert(out.end(), t.begin(), t.end());
+        continue;
+      }
+      const auto& [a, b, c] = t;
+      MeshVertex ab = mid(a, b), bc = mid(b, c), ca = mid(c, a);
+      for (const Corners& part :
+           {Corners{a, ab, ca}, Corners{ab, b, bc}, Corners{ca, bc, c}, Corners{ab, bc, ca}}) {
+        todo.emplace_back(part, depth + 1);
+      }
+    }
+  }
+  triangles = std::move(out);
+  return dropped;
+}
+
 }  // namespace engine::sdl

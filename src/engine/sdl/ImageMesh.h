@@ -47,4 +47,10 @@ ImageMesh SlicedMesh(Vec2 rectSize, SliceBorder border, SliceBorder uvBorder);
 /// The part `amount` (0 to 1) of the sprite, cut along `method` from `origin` as Image describes.
 ImageMesh FilledMesh(Image::FillMethod method, int origin, bool clockwise, float amount);
 
+/// Cuts triangles (three corners each, `pos` in target pixels) in four at their midpoints until
+/// each one's area in pixels times `textureSize` is at most `limit`. A triangle that would take
+/// more than `maxDepth` rounds of cuts is dropped whole. Returns how many were dropped.
+int SplitLargeTriangles(std::vector<MeshVertex>& triangles, float textureSize, float limit,
+                        int maxDepth = 10);
+
 }  // namespace engine::sdl

@@ -377,9 +377,25 @@ bool SdlHost::Capture(Scene& scene, const std::filesystem::path& file, int super
   SDL_Surface* surface =
       SDL_CreateRGBSurfaceWithFormatFrom(picture->pixels.data(), picture->width, picture->height,
                                          32, picture->width * 4, SDL_PIXELFORMAT_RGB888);
-  bool ok = surface && IMG_SavePNG(surface, path.c_str()) == 0;
-  if (!ok) Log::Error("Screenshot: cannot write " + path.string() + ": " + IMG_GetError());
+  // Written aside and renamed, so that nobody watching the folder reads half a picture.
+  std::filesystem::path part = path;
+  part.replace_filename("." + path.filename().string() + ".part");
+  bool ok = surface && IMG_SavePNG(surface, part.c_str()) == 0;
   if (surface) SDL_FreeSurface(surface);
+  if (!ok) {
+    Log::Error("Screenshot: cannot write " + path.string() + ": " + IMG_GetError());
+  } else {
+    std::error_code error;
+    std::filesystem::rename(part, path, error);
+    if (error) {
+      ok = false;
+      Log::Error("Screenshot: cannot write " + path.string() + ": " + error.message());
+    }
+  }
+  if (!ok) {
+    std::error_code ignored;
+    std::filesystem::remove(part, ignored);
+  }
   return ok;
 }
 

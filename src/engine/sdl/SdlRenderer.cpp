@@ -450,12 +450,9 @@ void SdlRenderer::DrawMesh(const ImageMesh& mesh, const Affine& at,
                            const TextureCache::Texture* texture, SDL_Color color) {
   SDL_Texture* tex = texture ? texture->texture : nullptr;
   if (tex) Tint(*texture, color);
-  std::vector<SDL_Vertex> vertices;
-  std::vector<int> indices;
-  auto vertex = [&](Vec2 pos, Vec2 uv) {
-    Vec2 p = at.At(pos);
-    vertices.push_back({{p.x, p.y}, color, {uv.x, 1.0f - uv.y}});
-  };
+  // Corners in target pixels, three to a triangle.
+  std::vector<MeshVertex> corners;
+  auto vertex = [&](Vec2 pos, Vec2 uv) { corners.push_back({at.At(pos), uv}); };
 
   for (const MeshPatch& patch : mesh.patches) {
     if (at.AxisAligned()) {
@@ -490,22 +487,30 @@ void SdlRenderer::DrawMesh(const ImageMesh& mesh, const Affine& at,
                        static_cast<SDL_RendererFlip>(flip));
       continue;
     }
-    auto first = static_cast<int>(vertices.size());
     const engine::Rect& p = patch.pos;
     const engine::Rect& uv = patch.uv;
-    vertex({p.x, p.y}, {uv.x, uv.y});
-    vertex({p.x, p.y + p.height}, {uv.x, uv.y + uv.height});
-    vertex({p.x + p.width, p.y + p.height}, {uv.x + uv.width, uv.y + uv.height});
-    vertex({p.x + p.width, p.y}, {uv.x + uv.width, uv.y});
-    for (int k : {0, 1, 2, 0, 2, 3}) indices.push_back(first + k);
+    MeshVertex bl{{p.x, p.y}, {uv.x, uv.y}};
+    MeshVertex tl{{p.x, p.y + p.height}, {uv.x, uv.y + uv.height}};
+    MeshVertex tr{{p.x + p.width, p.y + p.height}, {uv.x + uv.width, uv.y + uv.height}};
+    MeshVertex br{{p.x + p.width, p.y}, {uv.x + uv.width, uv.y}};
+    for (const MeshVertex& v : {bl, tl, tr, bl, tr, br}) vertex(v.pos, v.uv);
   }
-  for (const MeshVertex& v : mesh.triangles) {
-    indices.push_back(static_cast<int>(vertices.size()));
-    vertex(v.pos, v.uv);
+  for (const MeshVertex& v : mesh.triangles) vertex(v.pos, v.uv);
+  if (corners.empty()) return;
+
+  // SDL's software rasterizer keeps area times texel position in 32 bits: a triangle too big for
+  // its picture reads outside it, draws garbage and can crash. Colour alone counts as 256 texels.
+  float texels = texture ? static_cast<float>(std::max(texture->width, texture->height)) : 256.0f;
+  constexpr float kRasterLimit = static_cast<float>(1 << 27);
+  SplitLargeTriangles(corners, std::max(texels, 1.0f), kRasterLimit);
+  std::vector<SDL_Vertex> vertices;
+  vertices.reserve(corners.size());
+  for (const MeshVertex& c : corners) {
+    vertices.push_back({{c.pos.x, c.pos.y}, color, {c.uv.x, 1.0f - c.uv.y}});
   }
-  if (!indices.empty()) {
-    SDL_RenderGeometry(renderer, tex, vertices.data(), static_cast<int>(vertices.size()),
-                       indices.data(), static_cast<int>(indices.size()));
+  if (!vertices.empty()) {
+    SDL_RenderGeometry(renderer, tex, vertices.data(), static_cast<int>(vertices.size()), nullptr,
+                       0);
   }
 }
 

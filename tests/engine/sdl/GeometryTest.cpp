@@ -143,4 +143,43 @@ TEST(ImageMeshTest, SlicedCornersKeepTheirSizeAndShrinkWhenTooWide) {
   EXPECT_NEAR(Area(narrow), 1.0, 1e-6);
 }
 
+TEST(ImageMeshTest, LargeTrianglesAreCutUntilTheRasterizerCanHoldThem) {
+  using engine::sdl::MeshVertex;
+  // uv = pos / 1000 + (0.1, 0.2): cutting must keep that relation at every new corner.
+  auto corner = [](float x, float y) {
+    return MeshVertex{{x, y}, {x / 1000.0f + 0.1f, y / 1000.0f + 0.2f}};
+  };
+  struct Case {
+    float size;
+    float texels;
+    float limit;
+    std::size_t triangles;
+  };
+  // Area 5000 (a 100-pixel right triangle): each cut quarters it.
+  for (Case c : {Case{100, 1, 5000, 1}, Case{100, 1, 4999, 4}, Case{100, 16, 5000, 16},
+                 Case{100, 1024, 1 << 14, 1024}}) {
+    std::vector<MeshVertex> tris{corner(0, 0), corner(c.size, 0), corner(0, c.size)};
+    EXPECT_EQ(engine::sdl::SplitLargeTriangles(tris, c.texels, c.limit), 0);
+    ASSERT_EQ(tris.size(), 3 * c.triangles) << c.texels << " " << c.limit;
+    double area = 0.0;
+    for (std::size_t i = 0; i < tris.size(); i += 3) {
+      Vec2 p = tris[i].pos, q = tris[i + 1].pos, r = tris[i + 2].pos;
+      double a = std::abs((q.x - p.x) * (r.y - p.y) - (r.x - p.x) * (q.y - p.y)) / 2.0;
+      EXPECT_LE(a * c.texels, c.limit);
+      area += a;
+    }
+    EXPECT_NEAR(area, 5000.0, 1e-3);
+    for (const MeshVertex& v : tris) {
+      EXPECT_NEAR(v.uv.x, v.pos.x / 1000.0f + 0.1f, 1e-5);
+      EXPECT_NEAR(v.uv.y, v.pos.y / 1000.0f + 0.2f, 1e-5);
+    }
+  }
+  // Corners that are not numbers, or a triangle past the cut limit, are dropped, not looped on.
+  std::vector<MeshVertex> bad{corner(0, 0), corner(NAN, 0),   corner(0, 10),
+                              corner(0, 0), corner(1e30f, 0), corner(0, 1e30f),
+                              corner(0, 0), corner(1, 0),     corner(0, 1)};
+  EXPECT_EQ(engine::sdl::SplitLargeTriangles(bad, 1024, 1 << 20, 4), 2);
+  EXPECT_EQ(bad.size(), 3u);
+}
+
 }  // namespace

@@ -1,5 +1,7 @@
 #include <SDL_image.h>
 
+#include <cmath>
+
 #include "SdlFixture.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -105,6 +107,43 @@ TEST_F(RenderTest, RotatedImagesTurnAboutTheirPivot) {
   EXPECT_TRUE(ColourNear(AtCanvas(p, 180, 540), kRed, 0));
   EXPECT_TRUE(ColourNear(AtCanvas(p, 300, 540), kBlack, 0));
   EXPECT_TRUE(ColourNear(AtCanvas(p, 180, 660), kBlack, 0));
+}
+
+TEST_F(RenderTest, ALargeTurnedPictureOnALargeScreenDrawsItsOwnPixels) {
+  // Big triangles of a big picture overflow the software rasterizer: it read outside the
+  // picture and crashed. Here 900 pixels square, turned, from a 1024-pixel picture.
+  std::filesystem::path big = dir.path / "big.png";
+  sdltest::WritePng(big, 1024, 1024, [](int x, int y) -> std::uint32_t {
+    if (y < 512) return x < 512 ? 0x0000FFFF : 0x00FF00FF;
+    return x < 512 ? 0xFFFF00FF : 0xFF00FFFF;
+  });
+  Open(1080, 1920);
+  auto& o = Box(canvasObject, "turned", 40, 200, 400, 400);
+  auto& rt = engine::RectTransform::Of(o);
+  rt.pivot = {0.5f, 0.5f};
+  rt.anchoredPosition = {240, 400};
+  o.AddComponent<Image>().sprite = SpriteFor(big, 1024, 1024);
+
+  for (float degrees : {30.0f, 90.0f, 200.0f}) {
+    o.localRotation = degrees;
+    for (int superSize : {1, 3}) {
+      auto p = Shot(superSize);
+      ASSERT_EQ(p.width, 1080 * superSize);
+      float k = 2.25f * static_cast<float>(superSize);
+      float rad = degrees * 3.14159265f / 180.0f;
+      // Each quadrant's middle, turned about the centre (canvas units, y up).
+      auto at = [&](float dx, float dy) {
+        float x = 240.0f + dx * std::cos(rad) - dy * std::sin(rad);
+        float y = 400.0f + dx * std::sin(rad) + dy * std::cos(rad);
+        return p.At(static_cast<int>(x * k), static_cast<int>((800.0f - y) * k));
+      };
+      EXPECT_TRUE(ColourNear(at(-100, 100), kBlue, 8)) << degrees << " x" << superSize;
+      EXPECT_TRUE(ColourNear(at(100, 100), kGreen, 8)) << degrees << " x" << superSize;
+      EXPECT_TRUE(ColourNear(at(-100, -100), kYellow, 8)) << degrees << " x" << superSize;
+      EXPECT_TRUE(ColourNear(at(100, -100), kMagenta, 8)) << degrees << " x" << superSize;
+      EXPECT_TRUE(ColourNear(at(0, 230), kBlack, 0)) << degrees << " x" << superSize;
+    }
+  }
 }
 
 TEST_F(RenderTest, ScaleAboutThePivotAndMirroring) {
@@ -407,6 +446,10 @@ TEST_F(RenderTest, CaptureWritesThePictureAsPngAtAnySize) {
   EXPECT_EQ(pixel(90, 150), kRed);
   EXPECT_EQ(pixel(10, 10), kBlack);
   SDL_FreeSurface(rgb);
+  // Written aside and renamed into place: no half-written file is left beside it.
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path)) {
+    EXPECT_EQ(entry.path().string().find(".part"), std::string::npos) << entry.path();
+  }
 
   auto big = Shot(3);
   EXPECT_EQ(big.width, 1440);
