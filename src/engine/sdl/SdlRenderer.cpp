@@ -452,7 +452,7 @@ void SdlRenderer::DrawMesh(const ImageMesh& mesh, const Affine& at,
   if (tex) Tint(*texture, color);
   // Corners in target pixels, three to a triangle.
   std::vector<MeshVertex> corners;
-  auto vertex = [&](Vec2 pos, Vec2 uv) { corners.push_back({at.At(pos), uv}); };
+  auto place = [&](const MeshVertex& v) { corners.push_back({at.At(v.pos), v.uv}); };
 
   for (const MeshPatch& patch : mesh.patches) {
     if (at.AxisAligned()) {
@@ -493,9 +493,9 @@ void SdlRenderer::DrawMesh(const ImageMesh& mesh, const Affine& at,
     MeshVertex tl{{p.x, p.y + p.height}, {uv.x, uv.y + uv.height}};
     MeshVertex tr{{p.x + p.width, p.y + p.height}, {uv.x + uv.width, uv.y + uv.height}};
     MeshVertex br{{p.x + p.width, p.y}, {uv.x + uv.width, uv.y}};
-    for (const MeshVertex& v : {bl, tl, tr, bl, tr, br}) vertex(v.pos, v.uv);
+    for (const MeshVertex& v : {bl, tl, tr, bl, tr, br}) place(v);
   }
-  for (const MeshVertex& v : mesh.triangles) vertex(v.pos, v.uv);
+  for (const MeshVertex& v : mesh.triangles) place(v);
   if (corners.empty()) return;
 
   // SDL's software rasterizer keeps area times texel position in 32 bits: a triangle too big for

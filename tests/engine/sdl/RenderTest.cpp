@@ -27,12 +27,16 @@ constexpr std::uint32_t kMagenta = 0xFF00FF;
 
 struct RenderTest : sdltest::SdlFixture {
   RenderTest() {
-    // Quadrants, rows from the top: blue | green over yellow | magenta.
-    sdltest::WritePng(quadFile, 64, 64, [](int x, int y) -> std::uint32_t {
-      if (y < 32) return x < 32 ? 0x0000FFFF : 0x00FF00FF;
-      return x < 32 ? 0xFFFF00FF : 0xFF00FFFF;
-    });
+    WriteQuadrants(quadFile, 64);
     sdltest::WritePng(whiteFile, 8, 8, [](int, int) { return 0xFFFFFFFFu; });
+  }
+  // Quadrants, rows from the top: blue | green over yellow | magenta.
+  static void WriteQuadrants(const std::filesystem::path& file, int size) {
+    int half = size / 2;
+    sdltest::WritePng(file, size, size, [half](int x, int y) -> std::uint32_t {
+      if (y < half) return x < half ? 0x0000FFFF : 0x00FF00FF;
+      return x < half ? 0xFFFF00FF : 0xFF00FFFF;
+    });
   }
   testsupport::TempDir dir;
   std::filesystem::path quadFile = dir.path / "quad.png";
@@ -113,10 +117,7 @@ TEST_F(RenderTest, ALargeTurnedPictureOnALargeScreenDrawsItsOwnPixels) {
   // Big triangles of a big picture overflow the software rasterizer: it read outside the
   // picture and crashed. Here 900 pixels square, turned, from a 1024-pixel picture.
   std::filesystem::path big = dir.path / "big.png";
-  sdltest::WritePng(big, 1024, 1024, [](int x, int y) -> std::uint32_t {
-    if (y < 512) return x < 512 ? 0x0000FFFF : 0x00FF00FF;
-    return x < 512 ? 0xFFFF00FF : 0xFF00FFFF;
-  });
+  WriteQuadrants(big, 1024);
   Open(1080, 1920);
   auto& o = Box(canvasObject, "turned", 40, 200, 400, 400);
   auto& rt = engine::RectTransform::Of(o);
