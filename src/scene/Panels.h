@@ -1,0 +1,22 @@
+#pragma once
+
+#include "engine/GameObject.h"
+
+namespace brisquel {
+
+class GameManager;
+class PlayersManager;
+class UIManager;
+class WinnerManager;
+
+/// One builder per panel of the interface canvas, each in its own file; `BuildGameScene` calls
+/// them in drawing order.
+void BuildMainMenu(engine::GameObject& canvas, UIManager& ui);
+void BuildPlayersPanel(engine::GameObject& canvas, UIManager& ui, PlayersManager& players);
+void BuildGamePanel(engine::GameObject& canvas, UIManager& ui, GameManager& game,
+                    PlayersManager& players, WinnerManager& winners);
+void BuildQuestions(engine::GameObject& canvas, UIManager& ui);
+void BuildStatsPanel(engine::GameObject& canvas, UIManager& ui);
+void BuildRulesPanel(engine::GameObject& canvas, UIManager& ui);
+
+}  // namespace brisquel
