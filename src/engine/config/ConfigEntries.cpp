@@ -1,0 +1,45 @@
+#include <vector>
+
+#include "engine/config/Config.h"
+
+namespace engine {
+
+// Every outside service's address, key and switch, each declared once. Keys are never compiled
+// in: secret entries default to empty.
+std::span<const ConfigEntry> Config::Entries() {
+  using T = ConfigEntry::Type;
+  static const std::vector<ConfigEntry> table = {
+      {"http.allowLoopbackHttp", T::Bool, false,
+       "Allow plain http to 127.0.0.1, ::1 and localhost (local test servers); every other "
+       "address needs https"},
+      {"http.connectTimeoutSeconds", T::Double, 10.0, "Seconds a request may take to connect",
+       false, 0.001, 300},
+      {"http.timeoutSeconds", T::Double, 30.0,
+       "Seconds a request may take in all, redirects included", false, 0.001, 600},
+      {"http.maxAnswerBytes", T::Int, std::int64_t{1 << 20},
+       "Largest answer accepted; a longer one is cut off and reported as an error", false, 1,
+       256.0 * 1024 * 1024},
+      {"http.maxRedirects", T::Int, std::int64_t{5}, "Redirects followed before a request fails",
+       false, 0, 20},
+      {"remoteConfig.url", T::String, std::string(),
+       "Address of the remote-configuration document; empty keeps the built-in values"},
+      {"remoteConfig.key", T::String, std::string(),
+       "Key sent with the remote-configuration request", true},
+      {"remoteConfig.failDependencyCheck", T::Bool, false,
+       "Make the app-services dependency check fail, as on a device without the services"},
+      {"translate.host", T::String, std::string("https://translate.googleapis.com"),
+       "Scheme and host of the web translation service"},
+      {"ads.provider", T::String, std::string("local"),
+       "Rewarded-video provider the ads component uses"},
+      {"ads.appKey", T::String, std::string(), "Application key of the rewarded-video provider",
+       true},
+      {"leaderboard.url", T::String, std::string(),
+       "Address scores are posted to; empty keeps the leaderboard on this machine"},
+      {"leaderboard.key", T::String, std::string(), "Key sent with leaderboard requests", true},
+      {"privacyPolicy.baseUrl", T::String, std::string("https://brisquel.example"),
+       "Scheme and host of the privacy-policy document, whose path is /Privacy_Policy.pdf"},
+  };
+  return table;
+}
+
+}  // namespace engine
