@@ -1,6 +1,9 @@
 #include "engine/http/CurlTransfer.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <limits>
 #include <memory>
 
 #include "engine/http/HttpUrl.h"
@@ -62,7 +65,8 @@ std::optional<CURLcode> Perform(CURLM* multi, CURL* easy, const std::atomic<bool
         code = message->data.result;
       }
     }
-    if (!code && running > 0) curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+    if (!code && running == 0) code = CURLE_RECV_ERROR;  // ended without a word: never spin
+    if (!code) curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
   }
   curl_multi_remove_handle(multi, easy);
   if (stop.load()) return std::nullopt;
@@ -96,8 +100,10 @@ std::optional<HttpResult> CurlTransfer::Run(CURLM* multi, const std::string& url
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
     // A time-out of 0 would mean none at all.
     if (left <= 0) return Failure("timed out");
-    const long connectMs = std::min<long>(
-        static_cast<long>(left), static_cast<long>(options.connectTimeoutSeconds * 1000) + 1);
+    // Rounded up: a connect time-out of 0 would mean curl's own 300 s.
+    const long connectMs =
+        std::clamp(static_cast<long>(std::ceil(options.connectTimeoutSeconds * 1000)), 1L,
+                   static_cast<long>(left));
 
     Body body;
     body.cap = options.maxAnswerBytes;
@@ -109,7 +115,9 @@ std::optional<HttpResult> CurlTransfer::Run(CURLM* multi, const std::string& url
     curl_easy_setopt(e, CURLOPT_USERAGENT, "brisquel");
     curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(left));
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, connectMs);
-    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxAnswerBytes));
+    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE,
+                     static_cast<curl_off_t>(std::min<std::size_t>(
+                         options.maxAnswerBytes, std::numeric_limits<curl_off_t>::max())));
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Write);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, &body);
     // Keys in headers go only to the server the caller named.

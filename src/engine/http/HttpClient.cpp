@@ -50,7 +50,10 @@ void HttpClient::Get(const std::string& url, Callback callback) {
 }
 
 void HttpClient::Get(const std::string& url, const HttpOptions& options, Callback callback) {
-  if (!(options.connectTimeoutSeconds > 0) || !(options.timeoutSeconds > 0) ||
+  // A day is far beyond any request; more would overflow the clock.
+  constexpr double LONGEST = 86400;
+  if (!(options.connectTimeoutSeconds > 0 && options.connectTimeoutSeconds <= LONGEST) ||
+      !(options.timeoutSeconds > 0 && options.timeoutSeconds <= LONGEST) ||
       options.maxAnswerBytes == 0 || options.maxRedirects < 0) {
     throw std::logic_error("Invalid HttpOptions");
   }

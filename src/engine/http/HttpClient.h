@@ -12,7 +12,8 @@ namespace engine {
 
 class Config;
 
-/// The limits of one request. Every value must be positive (maxRedirects may be 0).
+/// The limits of one request. Time-outs lie in (0, 86400] seconds, the cap is positive and
+/// maxRedirects may be 0.
 struct HttpOptions {
   /// Seconds to establish the connection.
   double connectTimeoutSeconds = 10;

@@ -379,9 +379,19 @@ TEST_F(CurlHttpClientTest, BadRequestsAreRefusedBeforeSending) {
   EXPECT_EQ(outcome.result.error.rfind("refused:", 0), 0u) << outcome.result.error;
   EXPECT_TRUE(local.Taken().empty());
 
-  HttpOptions noTimeout;
-  noTimeout.timeoutSeconds = 0;
-  EXPECT_THROW(client.Get(local.Url("/hop/0"), noTimeout, {}), std::logic_error);
+  using Spoil = void (*)(HttpOptions&);
+  const Spoil spoilers[] = {
+      [](HttpOptions& o) { o.timeoutSeconds = 0; },
+      [](HttpOptions& o) { o.timeoutSeconds = 1e300; },
+      [](HttpOptions& o) { o.connectTimeoutSeconds = -1; },
+      [](HttpOptions& o) { o.maxAnswerBytes = 0; },
+      [](HttpOptions& o) { o.maxRedirects = -1; },
+  };
+  for (Spoil spoil : spoilers) {
+    HttpOptions options;
+    spoil(options);
+    EXPECT_THROW(client.Get(local.Url("/hop/0"), options, {}), std::logic_error);
+  }
 }
 
 TEST_F(CurlHttpClientTest, ShutdownAbortsAndDropsEveryUndeliveredCallback) {
