@@ -65,6 +65,7 @@ void BuildInterface(engine::Scene& scene, GameManager& game) {
   BuildQuestions(canvasObject, ui);
   BuildStatsPanel(canvasObject, ui);
   BuildRulesPanel(canvasObject, ui);
+  BuildAvatarsPanel(canvasObject, ui, players);
 }
 
 }  // namespace

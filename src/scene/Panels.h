@@ -18,5 +18,6 @@ void BuildGamePanel(engine::GameObject& canvas, UIManager& ui, GameManager& game
 void BuildQuestions(engine::GameObject& canvas, UIManager& ui);
 void BuildStatsPanel(engine::GameObject& canvas, UIManager& ui);
 void BuildRulesPanel(engine::GameObject& canvas, UIManager& ui);
+void BuildAvatarsPanel(engine::GameObject& canvas, UIManager& ui, PlayersManager& players);
 
 }  // namespace brisquel

@@ -74,10 +74,9 @@ void BuildPlayersPanel(engine::GameObject& canvas, UIManager& ui, PlayersManager
           break;
       }
     });
-    // The avatar picker opens from here once it is part of the scene.
     engine::GameObject& avatar = panel.CreateChild("buttonAvatar" + std::to_string(n) + "Mode");
     Rect(avatar, {130, y}, {80, 80});
-    auto& avatarButton = AddButton(avatar, "", nullptr);
+    auto& avatarButton = AddButton(avatar, "", [&ui, n] { ui.ShowPanelAvatars(n); });
     auto& field =
         NameField(panel, "player" + word + "Name", {330, y}, PlayersManager::kSeats[i].defaultName);
     switch (n) {
