@@ -1,8 +1,12 @@
 #include "engine/prefs/DataDir.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
@@ -32,12 +36,43 @@ fs::path ChooseDataDir(const std::optional<fs::path>& override, const GetEnv& ge
   throw std::runtime_error("Cannot create the data folder " + dir.string() + ": " + why);
 }
 
+std::string Octal(mode_t mode) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%04o", static_cast<unsigned>(mode & 07777));
+  return text;
+}
+
+// The log and the store are opened by name in this folder, so nobody else may be able to put
+// anything there.
+void RequirePrivate(const fs::path& dir) {
+  struct stat info {};
+  if (::stat(dir.c_str(), &info) != 0) {
+    throw std::runtime_error("Cannot use the data folder " + dir.string() + ": " +
+                             std::generic_category().message(errno));
+  }
+  if (info.st_uid != ::geteuid()) {
+    throw std::runtime_error("The data folder " + dir.string() + " belongs to another user (uid " +
+                             std::to_string(info.st_uid) +
+                             "); use a folder of your own with --data-dir");
+  }
+  if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+    throw std::runtime_error("The data folder " + dir.string() +
+                             " can be written by other users (mode " + Octal(info.st_mode) +
+                             "); make it private (chmod 700) or use another --data-dir");
+  }
+}
+
 }  // namespace
 
 std::filesystem::path ResolveDataDir(const std::optional<std::filesystem::path>& override,
                                      const GetEnv& getEnv) {
-  const fs::path dir = ChooseDataDir(
+  const fs::path chosen = ChooseDataDir(
       override, getEnv ? getEnv : GetEnv([](const char* name) { return std::getenv(name); }));
+  // Everything that later builds a path from the folder must get the same folder, whatever the
+  // working folder is by then.
+  std::error_code absoluteError;
+  const fs::path dir = fs::absolute(chosen, absoluteError);
+  if (absoluteError) CannotCreate(chosen, absoluteError.message());
   fs::path partial;
   for (const fs::path& part : dir) {
     partial /= part;
@@ -53,7 +88,67 @@ std::filesystem::path ResolveDataDir(const std::optional<std::filesystem::path>&
     }
   }
   if (!fs::is_directory(dir)) CannotCreate(dir, "it is not a folder");
+  RequirePrivate(dir);
   return dir;
+}
+
+std::optional<std::string> NotARegularFile(const std::filesystem::path& path) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0) return std::nullopt;
+  switch (info.st_mode & S_IFMT) {
+    case S_IFREG:
+      return std::nullopt;
+    case S_IFLNK:
+      return "a symbolic link";
+    case S_IFIFO:
+      return "a FIFO";
+    case S_IFDIR:
+      return "a folder";
+    case S_IFSOCK:
+      return "a socket";
+    case S_IFCHR:
+    case S_IFBLK:
+      return "a device";
+    default:
+      return "not a regular file";
+  }
+}
+
+DataDirLock::DataDirLock(const std::filesystem::path& dir) {
+  const fs::path file = dir / kFileName;
+  if (auto kind = NotARegularFile(file)) {
+    throw std::runtime_error("The lock file " + file.string() + " is " + *kind +
+                             ", not a file; remove it");
+  }
+  // O_NONBLOCK: a FIFO put there in the meantime must not hang the start.
+  fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+  if (fd < 0) {
+    reason = "cannot open " + file.string() + ": " + std::generic_category().message(errno);
+    return;
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    fd = -1;
+    throw std::runtime_error("The lock file " + file.string() + " is not a file; remove it");
+  }
+  if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+    outcome = Outcome::Taken;
+    return;
+  }
+  const int error = errno;
+  ::close(fd);
+  fd = -1;
+  if (error == EWOULDBLOCK) {
+    outcome = Outcome::Held;
+  } else {
+    reason = "cannot lock " + file.string() + ": " + std::generic_category().message(error);
+  }
+}
+
+DataDirLock::~DataDirLock() {
+  // Closing the only descriptor of the open file releases the flock.
+  if (fd >= 0) ::close(fd);
 }
 
 }  // namespace engine

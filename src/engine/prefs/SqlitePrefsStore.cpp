@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -10,9 +11,13 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
+#include <string>
 #include <system_error>
 #include <utility>
+
+#include "engine/prefs/DataDir.h"
 
 namespace engine {
 
@@ -60,15 +65,13 @@ void Check(sqlite3* handle, int code) {
   }
 }
 
-// Codes that mean the file itself cannot be read as a database, as opposed to the folder
-// refusing the side files or another process holding a lock. A file that cannot be opened
-// at all is caught before SQLite sees it.
+// Codes that mean the file itself cannot be read as a database. A full disk, a read-only
+// folder or a failing write (SQLITE_FULL, SQLITE_IOERR, SQLITE_READONLY, SQLITE_CANTOPEN) say
+// nothing about the data: such a store is kept, never moved aside.
 bool IsDamage(int code) {
   switch (code & 0xff) {
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
-    case SQLITE_IOERR:
-    case SQLITE_FORMAT:
       return true;
     default:
       return false;
@@ -117,16 +120,28 @@ std::string MoveAside(const fs::path& file, std::chrono::system_clock::time_poin
 
 // Looked at before SQLite opens the file: SQLite would rebuild the -shm beside a file that is
 // not a database at all, and the user's side files are to be kept as they were.
+// Links are not followed and a FIFO that took the file's place does not block the start.
 void CheckHeader(const fs::path& file) {
   static constexpr char kMagic[] = "SQLite format 3";
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw DamagedStore("cannot be read (" + std::generic_category().message(errno) + ")");
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (fd < 0) {
+    const int error = errno;
+    // A file we may not read can never be used; aside, it is kept and the game can go on.
+    if (error == EACCES || error == EPERM) {
+      throw DamagedStore("cannot be read (" + std::generic_category().message(error) + ")");
+    }
+    throw std::runtime_error(std::generic_category().message(error));
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    throw std::runtime_error("it is not a regular file");
+  }
   char header[sizeof kMagic] = {};
   const ssize_t got = ::read(fd, header, sizeof header);
   const int readError = errno;
   ::close(fd);
-  if (got < 0)
-    throw DamagedStore("cannot be read (" + std::generic_category().message(readError) + ")");
+  if (got < 0) throw std::runtime_error(std::generic_category().message(readError));
   // An empty file is a database with nothing in it yet.
   if (got == 0) return;
   if (got != static_cast<ssize_t>(sizeof header) ||
@@ -188,9 +203,12 @@ class SqlitePrefsStore::Database {
     sqlite3_stmt* stmt = nullptr;
   };
 
-  explicit Database(const fs::path& file) {
+  // `exclusive` keeps the WAL index on the heap instead of in the -shm file, which a full disk
+  // may not let SQLite build; no other connection can then use the file until this one closes.
+  Database(const fs::path& file, bool exclusive) {
     int code =
-        sqlite3_open_v2(file.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        sqlite3_open_v2(file.c_str(), &handle,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
     if (code != SQLITE_OK) {
       SqliteError error(code, ErrorText(handle, code));
       sqlite3_close_v2(handle);
@@ -202,6 +220,14 @@ class SqlitePrefsStore::Database {
     KeepWalOnClose(true);
     // A second copy of the game may hold the write lock for a moment.
     sqlite3_busy_timeout(handle, 2000);
+    if (exclusive) {
+      code = sqlite3_exec(handle, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
+      if (code != SQLITE_OK) {
+        SqliteError error(code, ErrorText(handle, code));
+        sqlite3_close_v2(handle);
+        throw error;
+      }
+    }
   }
   ~Database() {
     // Statements first: closing with live statements would leave the handle open.
@@ -228,9 +254,22 @@ class SqlitePrefsStore::Database {
     return result;
   }
   bool InTransaction() const { return sqlite3_get_autocommit(handle) == 0; }
+  // Ends a failed transaction; it is gone either way.
+  void RollBack() {
+    if (!InTransaction()) return;
+    if (!ready) {
+      sqlite3_exec(handle, "ROLLBACK", nullptr, nullptr, nullptr);
+      return;
+    }
+    try {
+      rollback.Run();
+    } catch (const SqliteError&) {
+    }
+  }
 
-  // Everything below only reads, so a failure here says the file is damaged.
-  PrefsValues ReadStore(bool& fresh) {
+  // Everything below only reads: what fails here with SQLITE_CORRUPT or SQLITE_NOTADB, or
+  // does not hold what we wrote, is a damaged file.
+  PrefsValues ReadStore() {
     CheckIntegrity();
     fresh = IsEmptyDatabase();
     PrefsValues values;
@@ -242,7 +281,9 @@ class SqlitePrefsStore::Database {
   }
 
   // Switches to WAL, creates the table on a fresh file and prepares the statements of Save.
-  void SetUp(bool fresh) {
+  // These are the first writes; when they fail (a full disk) the file is as it was and SetUp
+  // can be tried again.
+  void SetUp() {
     KeepWalOnClose(false);
     Statement mode = Prepare("PRAGMA journal_mode=WAL");
     std::string journal = mode.Step() ? mode.Text(0) : std::string();
@@ -251,11 +292,17 @@ class SqlitePrefsStore::Database {
     // In WAL mode NORMAL survives a killed process; only power loss can undo the last commits.
     Exec("PRAGMA synchronous=NORMAL");
     if (fresh) {
-      Exec("BEGIN IMMEDIATE");
-      Exec(kCreateTable);
-      Exec(("PRAGMA application_id=" + std::to_string(kApplicationId)).c_str());
-      Exec(("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str());
-      Exec("COMMIT");
+      try {
+        Exec("BEGIN IMMEDIATE");
+        Exec(kCreateTable);
+        Exec(("PRAGMA application_id=" + std::to_string(kApplicationId)).c_str());
+        Exec(("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str());
+        Exec("COMMIT");
+      } catch (const SqliteError&) {
+        RollBack();
+        throw;
+      }
+      fresh = false;
     }
     begin = Prepare("BEGIN IMMEDIATE");
     commit = Prepare("COMMIT");
@@ -265,9 +312,14 @@ class SqlitePrefsStore::Database {
         "ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value");
     remove = Prepare("DELETE FROM prefs WHERE key = ?1");
     clear = Prepare("DELETE FROM prefs");
+    ready = true;
   }
 
   Statement begin, commit, rollback, upsert, remove, clear;
+  // The file had no table yet when it was read.
+  bool fresh = false;
+  // SetUp has succeeded: the statements of Save are there.
+  bool ready = false;
 
  private:
   void CheckIntegrity() {
@@ -323,21 +375,42 @@ class SqlitePrefsStore::Database {
 
 namespace {
 
-std::unique_ptr<SqlitePrefsStore::Database> OpenDatabase(const fs::path& file,
-                                                         PrefsValues& values) {
+using DatabasePtr = std::unique_ptr<SqlitePrefsStore::Database>;
+
+DatabasePtr ReadDatabase(const fs::path& file, PrefsValues& values, bool exclusive) {
+  auto db = std::make_unique<SqlitePrefsStore::Database>(file, exclusive);
+  values = db->ReadStore();
+  return db;
+}
+
+// Opens the file and reads every value; nothing is written yet.
+DatabasePtr OpenDatabase(const fs::path& file, PrefsValues& values) {
   const bool existed = Exists(file);
-  std::unique_ptr<SqlitePrefsStore::Database> db;
-  bool fresh = false;
+  if (existed) CheckHeader(file);
   try {
-    if (existed) CheckHeader(file);
-    db = std::make_unique<SqlitePrefsStore::Database>(file);
-    values = db->ReadStore(fresh);
+    return ReadDatabase(file, values, false);
   } catch (const SqliteError& error) {
     if (existed && IsDamage(error.code)) throw DamagedStore(error.what());
+    if (!existed) throw;
+    // A healthy store on a full disk cannot build its shared-memory index; a connection that
+    // keeps the index on the heap can still read it.
+    try {
+      return ReadDatabase(file, values, true);
+    } catch (const SqliteError& again) {
+      if (IsDamage(again.code)) throw DamagedStore(again.what());
+    }
     throw;
   }
-  db->SetUp(fresh);
-  return db;
+}
+
+// Names the first of the store's files that is there but is not a regular file. SQLite would
+// follow a link, and would block on a FIFO before the first frame.
+std::optional<std::string> OddFile(const fs::path& file) {
+  for (const char* suffix : {"", "-wal", "-shm"}) {
+    const fs::path path = WithSuffix(file, suffix);
+    if (auto kind = NotARegularFile(path)) return path.filename().string() + " is " + *kind;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -352,10 +425,30 @@ std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const std::filesystem::
         new SqlitePrefsStore(std::move(db), std::move(values), logError));
   };
 
+  // Gives the store that read its values even when the disk takes no write yet.
+  auto setUp = [&](DatabasePtr db, PrefsValues values) {
+    std::string failure;
+    try {
+      db->SetUp();
+    } catch (const SqliteError& error) {
+      failure = error.what();
+      logError("Settings not saved: " + failure +
+               "; they are kept in memory and saved at the next chance");
+    }
+    auto opened = store(std::move(db), std::move(values));
+    opened->saveFailing = !failure.empty();
+    return opened;
+  };
+
+  if (auto odd = OddFile(file)) {
+    logError("Settings store cannot be used at " + file.string() + ": " + *odd +
+             ", not a file; it is left alone" + inMemory);
+    return store(nullptr, {});
+  }
   PrefsValues values;
   try {
     auto db = OpenDatabase(file, values);
-    return store(std::move(db), std::move(values));
+    return setUp(std::move(db), std::move(values));
   } catch (const DamagedStore& damaged) {
     std::string movedTo;
     try {
@@ -374,7 +467,7 @@ std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const std::filesystem::
 
   try {
     auto db = OpenDatabase(file, values);
-    return store(std::move(db), std::move(values));
+    return setUp(std::move(db), std::move(values));
   } catch (const std::exception& error) {
     logError("Settings store cannot be created at " + file.string() + ": " + error.what() +
              inMemory);
@@ -443,6 +536,7 @@ void SqlitePrefsStore::Save() {
   }
   if (dirtyKeys.empty() && !clearPending) return;
   try {
+    if (!db->ready) db->SetUp();
     db->begin.Run();
     if (clearPending) db->clear.Run();
     for (const std::string& key : dirtyKeys) {
@@ -469,13 +563,8 @@ void SqlitePrefsStore::Save() {
     clearPending = false;
     saveFailing = false;
   } catch (const SqliteError& error) {
-    if (db->InTransaction()) {
-      try {
-        db->rollback.Run();
-      } catch (const SqliteError&) {
-        // The transaction is gone either way; the writes stay pending.
-      }
-    }
+    // The writes stay pending: every later Save tries them all again.
+    db->RollBack();
     if (!saveFailing) logError(std::string("Settings not saved: ") + error.what());
     saveFailing = true;
   }

@@ -16,8 +16,11 @@ namespace engine {
 /// Every value is also held in memory, so reads never touch the file; writes since the last
 /// Save() are remembered and committed together in one transaction. Once Save() has returned,
 /// the values survive the process being killed.
-/// A damaged file is moved aside (and kept) and the store starts empty, as on a first launch;
-/// when no file can be used at all the store keeps the settings in memory for this run.
+/// A file that SQLite finds corrupt or that holds no settings store of ours is moved aside (and
+/// kept) and the store starts empty, as on a first launch. A file that cannot be written (a full
+/// disk) is no damage: its values are read and kept, and what cannot be saved stays pending until
+/// a Save succeeds. When no file can be used at all (it cannot be opened, or a link or a FIFO
+/// stands in its place) the store leaves it alone and keeps the settings in memory for this run.
 class SqlitePrefsStore final : public PrefsStore {
  public:
   using LogError = std::function<void(const std::string&)>;

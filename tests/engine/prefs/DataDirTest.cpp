@@ -1,10 +1,12 @@
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -107,6 +109,110 @@ TEST_F(DataDirTest, FailuresThrowWithTheReason) {
       EXPECT_NE(std::string(error.what()).find(c.messagePart), std::string::npos) << error.what();
     }
   }
+}
+
+// The working folder changes for one test and comes back.
+class WorkingFolder {
+ public:
+  explicit WorkingFolder(const fs::path& to) : before(fs::current_path()) { fs::current_path(to); }
+  ~WorkingFolder() { fs::current_path(before); }
+  WorkingFolder(const WorkingFolder&) = delete;
+  WorkingFolder& operator=(const WorkingFolder&) = delete;
+
+ private:
+  fs::path before;
+};
+
+TEST_F(DataDirTest, RelativeFolderBecomesAbsolute) {
+  fs::create_directory(dir.path / "work");
+  fs::path resolved;
+  {
+    WorkingFolder inside(dir.path / "work");
+    resolved = ResolveDataDir(fs::path("saves/brisquel"), Environment({}));
+  }
+  // Paths made from it later must not depend on the working folder of that moment.
+  EXPECT_TRUE(resolved.is_absolute()) << resolved;
+  EXPECT_TRUE(fs::equivalent(resolved, dir.path / "work/saves/brisquel")) << resolved;
+  {
+    WorkingFolder inside(dir.path);
+    const fs::path relativeHome =
+        ResolveDataDir(std::nullopt, Environment({{"HOME", "home-relative"}}));
+    EXPECT_TRUE(relativeHome.is_absolute()) << relativeHome;
+  }
+}
+
+TEST_F(DataDirTest, FolderOthersCanWriteIsRefusedAndLeftAsItIs) {
+  struct Case {
+    const char* name;
+    mode_t mode;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"world-writable", 0777, true},   {"group-writable", 0770, true},
+      {"others may write", 0703, true}, {"shared with the sticky bit", 01777, true},
+      {"private", 0700, false},         {"readable by others", 0755, false},
+  };
+  for (const Case& c : cases) {
+    const fs::path folder = dir.path / (std::string("mode-") + std::to_string(c.mode));
+    fs::create_directory(folder);
+    ASSERT_EQ(::chmod(folder.c_str(), c.mode), 0);
+    bool threw = false;
+    try {
+      EXPECT_EQ(ResolveDataDir(folder, Environment({})), folder) << c.name;
+    } catch (const std::runtime_error& error) {
+      threw = true;
+      EXPECT_NE(std::string(error.what()).find("can be written by other users"), std::string::npos)
+          << error.what();
+      EXPECT_NE(std::string(error.what()).find(folder.string()), std::string::npos) << error.what();
+    }
+    EXPECT_EQ(threw, c.refused) << c.name;
+    EXPECT_EQ(ModeOf(folder), static_cast<unsigned>(c.mode)) << c.name;
+  }
+}
+
+TEST_F(DataDirTest, FolderOfAnotherUserIsRefused) {
+  // Only root can give a folder away.
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to make a folder of another user";
+  const fs::path folder = dir.path / "theirs";
+  fs::create_directory(folder);
+  ::chmod(folder.c_str(), 0700);
+  ASSERT_EQ(::chown(folder.c_str(), 65534, 65534), 0);
+  try {
+    ResolveDataDir(folder, Environment({}));
+    ADD_FAILURE() << "a folder of another user was taken";
+  } catch (const std::runtime_error& error) {
+    EXPECT_NE(std::string(error.what()).find("belongs to another user"), std::string::npos)
+        << error.what();
+  }
+}
+
+TEST_F(DataDirTest, LockIsHeldUntilItsHolderEnds) {
+  auto first = std::make_unique<DataDirLock>(dir.path);
+  EXPECT_EQ(first->GetOutcome(), DataDirLock::Outcome::Taken);
+  {
+    DataDirLock second(dir.path);
+    EXPECT_EQ(second.GetOutcome(), DataDirLock::Outcome::Held);
+  }
+  // Another folder is not affected.
+  fs::create_directory(dir.path / "other");
+  EXPECT_EQ(DataDirLock(dir.path / "other").GetOutcome(), DataDirLock::Outcome::Taken);
+  first.reset();
+  DataDirLock again(dir.path);
+  EXPECT_EQ(again.GetOutcome(), DataDirLock::Outcome::Taken);
+}
+
+TEST_F(DataDirTest, LockFileThatIsNoFileIsRefused) {
+  const fs::path lock = dir.path / DataDirLock::kFileName;
+  std::ofstream(dir.path / "victim") << "precious";
+  fs::create_symlink(dir.path / "victim", lock);
+  EXPECT_THROW(DataDirLock{dir.path}, std::runtime_error);
+  fs::remove(lock);
+  ASSERT_EQ(::mkfifo(lock.c_str(), 0600), 0);
+  EXPECT_THROW(DataDirLock{dir.path}, std::runtime_error);
+  std::ifstream victim(dir.path / "victim");
+  std::string text;
+  victim >> text;
+  EXPECT_EQ(text, "precious");
 }
 
 }  // namespace

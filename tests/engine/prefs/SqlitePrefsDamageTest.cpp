@@ -299,5 +299,83 @@ TEST_F(SqlitePrefsFallback, ReadOnlyFolderKeepsSettingsInMemory) {
   }
 }
 
+// What the store finds where its file or a side file should be.
+struct OddFileCase {
+  const char* name;
+  const char* suffix;
+  std::function<void(const fs::path& at, const fs::path& outside)> make;
+
+  friend void PrintTo(const OddFileCase& odd, std::ostream* out) { *out << odd.name; }
+};
+
+void MakeFifo(const fs::path& at, const fs::path&) {
+  ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0);
+}
+
+// A link to a store of its own elsewhere, which must not be read or written through it.
+void MakeLinkToAStore(const fs::path& at, const fs::path& outside) {
+  auto store = SqlitePrefsStore::Open(outside, {});
+  store->SetInt("Coins", 99);
+  store->Save();
+  store.reset();
+  fs::create_symlink(outside, at);
+}
+
+void MakeLinkToAFile(const fs::path& at, const fs::path& outside) {
+  WriteBytes(outside, "somebody else's file");
+  fs::create_symlink(outside, at);
+}
+
+const OddFileCase kOddFileCases[] = {
+    {"FifoStore", "", MakeFifo},
+    {"FifoWal", "-wal", MakeFifo},
+    {"LinkedStore", "", MakeLinkToAStore},
+    {"LinkedShm", "-shm", MakeLinkToAFile},
+    {"FolderStore", "", [](const fs::path& at, const fs::path&) { fs::create_directory(at); }},
+};
+
+class SqlitePrefsOddFile : public ::testing::TestWithParam<OddFileCase> {
+ protected:
+  test::TempDir dir;
+  test::TempDir elsewhere;
+  std::vector<std::string> errors;
+};
+
+TEST_P(SqlitePrefsOddFile, IsLeftAloneAndTheStoreKeepsToMemory) {
+  const OddFileCase& odd = GetParam();
+  const fs::path file = dir.path / "settings.db";
+  const fs::path at = file.string() + odd.suffix;
+  const fs::path outside = elsewhere.path / "target";
+  odd.make(at, outside);
+  if (HasFatalFailure()) return;
+  const fs::file_type kind = fs::symlink_status(at).type();
+  const std::string outsideBytes = ReadBytes(outside);
+
+  // Opening a FIFO as a file would wait for a writer forever; this ends such a run.
+  ::alarm(30);
+  auto store =
+      SqlitePrefsStore::Open(file, [this](const std::string& line) { errors.push_back(line); });
+  ::alarm(0);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].rfind("Settings store cannot be used at ", 0), 0u) << errors[0];
+  EXPECT_NE(errors[0].find("settings.db" + std::string(odd.suffix) + " is a"), std::string::npos)
+      << errors[0];
+  EXPECT_TRUE(store->InMemory());
+  EXPECT_EQ(store->GetInt("Coins"), 0);
+  store->SetInt("Coins", 5);
+  store->Save();
+  EXPECT_EQ(store->GetInt("Coins"), 5);
+  store.reset();
+
+  EXPECT_EQ(fs::symlink_status(at).type(), kind);
+  EXPECT_TRUE(SameBytes(ReadBytes(outside), outsideBytes));
+  for (const auto& entry : fs::directory_iterator(dir.path)) {
+    EXPECT_EQ(entry.path().filename().string().find("damaged"), std::string::npos) << entry.path();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SqlitePrefsOddFile, ::testing::ValuesIn(kOddFileCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace engine
