@@ -1,8 +1,14 @@
 #include "cli/App.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
+#include <stdexcept>
+#include <system_error>
 
 #include "app/ProcessState.h"
 #include "engine/Application.h"
@@ -10,19 +16,98 @@
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/Time.h"
+#include "engine/prefs/DataDir.h"
 #include "engine/prefs/MemoryPrefsStore.h"
 #include "engine/prefs/SqlitePrefsStore.h"
 #include "scene/GameScene.h"
 
 namespace brisquel {
 
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kStoreFile = "settings.db";
+constexpr const char* kLogFile = "brisquel.log";
+
+// The store and its side files must be plain files: SQLite follows links and blocks on a FIFO.
+void RequirePlainStoreFiles(const fs::path& dir) {
+  for (const char* suffix : {"", "-wal", "-shm"}) {
+    const fs::path file = dir / (std::string(kStoreFile) + suffix);
+    if (auto kind = engine::NotARegularFile(file)) {
+      throw std::runtime_error("The settings store file " + file.string() + " is " + *kind +
+                               ", not a file; remove it or use another --data-dir");
+    }
+  }
+}
+
+// The log is appended to, never through a link, and a FIFO in its place does not block.
+// Nothing but a file that cannot be opened at all (a read-only folder) leaves the run without
+// its log, as before.
+class LogFile {
+ public:
+  explicit LogFile(const fs::path& file) {
+    if (auto kind = engine::NotARegularFile(file)) Refuse(file, *kind);
+    fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK,
+                0600);
+    if (fd < 0) {
+      if (errno == ELOOP) Refuse(file, "a symbolic link");
+      return;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+      ::close(fd);
+      fd = -1;
+      Refuse(file, "not a regular file");
+    }
+  }
+  ~LogFile() {
+    if (fd >= 0) ::close(fd);
+  }
+  LogFile(const LogFile&) = delete;
+  LogFile& operator=(const LogFile&) = delete;
+
+  // One write a line, so that a crash keeps the lines before it.
+  void Write(engine::Log::Level level, const std::string& line) const {
+    if (fd < 0) return;
+    const std::string text =
+        (level == engine::Log::Level::Error ? "error: " : "log: ") + line + "\n";
+    std::size_t done = 0;
+    while (done < text.size()) {
+      const ssize_t wrote = ::write(fd, text.data() + done, text.size() - done);
+      if (wrote < 0 && errno == EINTR) continue;
+      // A full disk loses log lines, never the game.
+      if (wrote <= 0) return;
+      done += static_cast<std::size_t>(wrote);
+    }
+  }
+
+ private:
+  [[noreturn]] static void Refuse(const fs::path& file, const std::string& kind) {
+    throw std::runtime_error("The log file " + file.string() + " is " + kind +
+                             ", not a file; remove it or use another --data-dir");
+  }
+
+  int fd = -1;
+};
+
+}  // namespace
+
 App::App(Options opts) : options(std::move(opts)) {
-  auto log = std::make_shared<std::ofstream>(options.dataDir / "brisquel.log", std::ios::app);
-  fileSink = engine::Log::AddSink([log](engine::Log::Level level, const std::string& line) {
-    // Flushed line by line, so that a crash keeps the lines before it.
-    if (*log)
-      *log << (level == engine::Log::Level::Error ? "error: " : "log: ") << line << std::endl;
-  });
+  // Before anything in the folder is touched: a second copy changes nothing there.
+  lock = std::make_unique<engine::DataDirLock>(options.dataDir);
+  if (lock->GetOutcome() == engine::DataDirLock::Outcome::Held) {
+    throw std::runtime_error("Another copy of the game is already running on the data folder " +
+                             options.dataDir.string());
+  }
+  RequirePlainStoreFiles(options.dataDir);
+  auto log = std::make_shared<LogFile>(options.dataDir / kLogFile);
+  fileSink = engine::Log::AddSink(
+      [log](engine::Log::Level level, const std::string& line) { log->Write(level, line); });
+  if (lock->GetOutcome() == engine::DataDirLock::Outcome::Unavailable) {
+    engine::Log::Error("The data folder is not locked (" + lock->Reason() +
+                       "); a second copy of the game would not be noticed");
+  }
 }
 
 App::~App() {
@@ -49,7 +134,7 @@ std::filesystem::path App::AssetRoot() {
 engine::PrefsStore& App::Store() {
   if (!store) {
     store = engine::SqlitePrefsStore::Open(
-        options.dataDir / "settings.db", [](const std::string& line) { engine::Log::Error(line); });
+        options.dataDir / kStoreFile, [](const std::string& line) { engine::Log::Error(line); });
     engine::Prefs::Install(store.get());
   }
   return *store;

@@ -9,13 +9,15 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/headless/HeadlessHost.h"
+#include "engine/prefs/DataDir.h"
 #include "engine/prefs/PrefsStore.h"
 
 namespace brisquel {
 
 /// One run of the game on the headless back end: the settings store in the data folder, the
 /// scene, the virtual clock. Launching again on the same data is a second launch, as a new
-/// process would see it.
+/// process would see it. The app holds the data folder's lock for its whole life, relaunches
+/// included, so that a second copy on the same folder is refused.
 class App {
  public:
   struct Options {
@@ -25,6 +27,9 @@ class App {
     std::string locale;
   };
 
+  /// Throws std::runtime_error, before it changes anything in the folder, when another copy of
+  /// the game holds the data folder, or when a link, a FIFO or a folder stands where the log or
+  /// the settings store should be.
   explicit App(Options options);
   ~App();
   App(const App&) = delete;
@@ -58,6 +63,7 @@ class App {
 
  private:
   Options options;
+  std::unique_ptr<engine::DataDirLock> lock;
   std::unique_ptr<engine::PrefsStore> store;
   std::unique_ptr<engine::Scene> scene;
   std::unique_ptr<engine::headless::HeadlessHost> host;

@@ -97,6 +97,9 @@ void Player::BeginThrow() {
 bool Player::ThrowSixOverride() const {
   if (SIX_ROLLS_COUNT < 2) return false;
   long long period = std::llabs(static_cast<long long>(AI_CONTROL));
+  // A period of 1 would replace every six of a CPU seat after its first: it could never bring a
+  // second pin out and the match would never end. It acts as 2, as the remote value does.
+  if (period == 1) period = 2;
   if (period == 0 || SIX_ROLLS_COUNT % period != 0) return false;
   if (isCPu) return true;
   if (HOME_PLAYER) return false;

@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "app/AudioManager.h"
+#include "engine/ui/Canvas.h"
 #include "rules/LocalStats.h"
 #include "rules/MatchFixture.h"
 
@@ -20,10 +21,11 @@ TEST_F(DiceTest, StrengthRuleReplacesEveryPeriodthSixOfTheSeatsItAppliesTo) {
   };
   const Case cases[] = {
       {1, 3, 3, 0, false},  // the first six of a match is never replaced
-      {2, 3, 3, 0, false},       {3, 3, 3, 0, true},  {6, 3, 3, 0, true},
-      {4, 3, 3, 0, false},       {3, 0, 3, 0, false},  // 0: never
-      {2, -1, 3, 0, true},       {5, -1, 3, 0, true}, {1, -1, 3, 0, false},
-      {2, 1, 3, 0, true},        {4, -2, 3, 0, true}, {3, -2, 3, 0, false},
+      {2, 3, 3, 0, false},       {3, 3, 3, 0, true},  {6, 3, 3, 0, true},   {4, 3, 3, 0, false},
+      {3, 0, 3, 0, false},  // 0: never
+      {2, -1, 3, 0, true},       {4, -1, 3, 0, true}, {1, -1, 3, 0, false}, {3, -1, 3, 0, false},
+      {5, -1, 3, 0, false},  // a period of 1 acts as 2
+      {2, 1, 3, 0, true},        {3, 1, 3, 0, false}, {4, -2, 3, 0, true},  {3, -2, 3, 0, false},
       {2, INT_MIN, 3, 0, false}, {3, 3, 1, 1, false},  // the home seat's person, whatever the boost
       {3, 3, 2, 0, false},                             // another person only with the boost
       {3, 3, 2, 1, true},
@@ -41,6 +43,27 @@ TEST_F(DiceTest, StrengthRuleReplacesEveryPeriodthSixOfTheSeatsItAppliesTo) {
   Player::AI_CONTROL = 3;
   Seat(1).SIX_ROLLS_COUNT = 3;
   EXPECT_TRUE(Seat(1).ThrowSixOverride());
+}
+
+TEST_F(DiceTest, CpuMatchesWithAStrengthPeriodOfOneEnd) {
+  // With every six after a seat's first replaced, no CPU seat could bring a second pin out.
+  for (int period : {-1, 1}) {
+    StartMatch({1, 2, 3, 4}, {1, 2, 3, 4});
+    Player::AI_CONTROL = period;
+    TapDie(1);
+    // Nothing is looked at: the interface's layout and idle frames may be skipped.
+    scene->FindObjectOfType<engine::Canvas>()->SetEnabled(false);
+    host->SetTimeJump(true);
+    // A four-CPU match takes under half an hour of game time.
+    ASSERT_TRUE(host->RunUntil([this] { return Winners().winner->activeSelf(); }, 3 * 3600.0))
+        << "AI_CONTROL " << period << ": the match did not end";
+    std::vector<int> places;
+    for (int id = 1; id <= 4; ++id) places.push_back(Seat(id).PLACE);
+    std::sort(places.begin(), places.end());
+    EXPECT_EQ(places, (std::vector<int>{1, 2, 3, 4})) << "AI_CONTROL " << period;
+    TearDown();
+    SetUp();
+  }
 }
 
 TEST_F(DiceTest, AReplacedSixIsDrawnFromTwoToFiveWhenOneIsBlocked) {
