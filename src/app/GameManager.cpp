@@ -58,7 +58,8 @@ void GameManager::LoadSettings() {
       music->Play();
   }
   GAME_MODE = Prefs::GetInt("RULES");
-  if (GAME_MODE == 0) GAME_MODE = 1;
+  // Only rule sets 1 to 3 exist; under any other value a CPU seat could never bring a pin in.
+  if (GAME_MODE < 1 || GAME_MODE > 3) GAME_MODE = 1;
   rateCounter = Prefs::GetInt("RateCounter");
   AudioManager::MUSIC_VOLUME = Prefs::GetFloat("MusicVolume");
   AudioManager::SFX_VOLUME = Prefs::GetFloat("SFXVolume");
