@@ -17,6 +17,7 @@
 #include "rules/PinMotion.h"
 #include "rules/Player.h"
 #include "rules/PlayersManager.h"
+#include "rules/SaturatingAdd.h"
 #include "shop/EquipmentManager.h"
 
 namespace brisquel {
@@ -258,11 +259,13 @@ bool Pin::IsPinsToEat() {
       toEat.push_back(o);
       ++player->tally.strikesMade;
       ++other->tally.strikesSuffered;
-      if (other->HOME_PLAYER) LocalStats::EATEN += 1;
+      if (other->HOME_PLAYER) LocalStats::EATEN = SaturatingAdd(LocalStats::EATEN, 1);
     }
   }
   bool struck = !toEat.empty();
-  if (struck && player->HOME_PLAYER) LocalStats::EAT += static_cast<int>(toEat.size());
+  if (struck && player->HOME_PLAYER) {
+    LocalStats::EAT = SaturatingAdd(LocalStats::EAT, static_cast<int>(toEat.size()));
+  }
   LocalStats::SaveLocalStats();
   return struck;
 }

@@ -14,6 +14,7 @@
 #include "rules/LocalStats.h"
 #include "rules/Pin.h"
 #include "rules/PlayersManager.h"
+#include "rules/SaturatingAdd.h"
 #include "rules/WinnerManager.h"
 #include "shop/EquipmentManager.h"
 
@@ -293,9 +294,9 @@ void Player::SetPlace() {
     int seats = PlayersManager::CURRENT_GAME_MODE;
     int lastPlace = seats == 2 ? 2 : seats == 3 ? 3 : 4;
     if (PLACE == 1)
-      LocalStats::WIN += 1;
+      LocalStats::WIN = SaturatingAdd(LocalStats::WIN, 1);
     else if (PLACE == lastPlace)
-      LocalStats::LOSE += 1;
+      LocalStats::LOSE = SaturatingAdd(LocalStats::LOSE, 1);
     LocalStats::SaveLocalStats();
   }
 }

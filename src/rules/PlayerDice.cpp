@@ -15,6 +15,7 @@
 #include "rules/LocalStats.h"
 #include "rules/Player.h"
 #include "rules/PlayersManager.h"
+#include "rules/SaturatingAdd.h"
 #include "services/AdsManager.h"
 #include "shop/EquipmentManager.h"
 
@@ -131,7 +132,7 @@ engine::Step Player::RollTheDice() {
     }
     // The six counts for the statistics even when the strength rule replaced it.
     if (HOME_PLAYER) {
-      LocalStats::SIX += 1;
+      LocalStats::SIX = SaturatingAdd(LocalStats::SIX, 1);
       LocalStats::SaveLocalStats();
     }
     if (!replaced && audio) audio->Play(AudioManager::SOUND_ROLL_SIX);

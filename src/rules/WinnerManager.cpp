@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "rules/Player.h"
 #include "rules/PlayersManager.h"
+#include "rules/SaturatingAdd.h"
 #include "services/RemoteServicesManager.h"
 
 namespace brisquel {
@@ -51,7 +52,7 @@ void WinnerManager::SetPlayerPlace(int playerId, int place, bool homePlayer, boo
   if (homePlayer && !isCPU) {
     if (place >= 1 && place <= 3) {
       oldCoins = GameManager::coins;
-      GameManager::coins += CalculateAward(place);
+      GameManager::coins = SaturatingAdd(GameManager::coins, CalculateAward(place));
       // Stored at once, so the award stays even if the match is then left.
       engine::Prefs::SetInt("Coins", GameManager::coins);
       engine::Prefs::Save();

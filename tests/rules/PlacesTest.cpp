@@ -1,6 +1,9 @@
 // Places, coin awards, the winner panel and the home seat's statistics, for 2, 3 and 4 seats.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <functional>
+
 #include "app/AudioManager.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -156,6 +159,82 @@ TEST_F(PlacesTest, AHomeSeatPlayedByTheCpuWinsTheCrownAndTheStatisticButNoCoins)
   EXPECT_EQ(GameManager::instance->uiManager->textCoinsGame->text, "500");
   EXPECT_TRUE(Winners().imageCrown->activeSelf());
   EXPECT_EQ(Winners().winnerNameCrown->text, "AI Robot");
+}
+
+TEST_F(PlacesTest, TheBalanceStopsAtTheIntLimit) {
+  store.SetInt("Coins", 2147483600);
+  StartMatch({1, 3}, {3});
+  NearlyHome(1);
+  Dice({1});
+  TapDie(1);
+  PlayToTheEnd();
+  EXPECT_EQ(GameManager::coins, INT_MAX);
+  EXPECT_EQ(store.GetInt("Coins"), INT_MAX);
+  // The count-up reaches the limit and stops there.
+  host->RunFrames(49);
+  EXPECT_FALSE(UIManager::animateCoins);
+  EXPECT_EQ(GameManager::instance->uiManager->textCoinsGame->text, std::to_string(INT_MAX));
+}
+
+TEST_F(PlacesTest, StatisticsStoredAtTheIntLimitStayThere) {
+  // Seats 1 (the home person) and 3 (CPU); each case makes one counter grow.
+  struct Case {
+    const char* key;
+    int* counter;
+    std::function<void()> play;
+  };
+  const Case cases[] = {
+      {"SIX", &LocalStats::SIX,
+       [this] {
+         Dice({6});
+         TapDie(1);
+         Advance(0.6);
+         ASSERT_EQ(Seat(1).SIX_ROLLS_COUNT, 1);
+       }},
+      {"EAT", &LocalStats::EAT,
+       [this] {
+         Put(1, 1, 10);
+         Put(3, 1, 33);  // track field 13
+         PlayersManager::AUTO_MOVE = 1;
+         Dice({3});
+         TapDie(1);
+         ASSERT_TRUE(host->RunUntil([this] { return PinOf(3, 1).goHome; }, 5.0));
+       }},
+      {"EATEN", &LocalStats::EATEN,
+       [this] {
+         Put(1, 1, 22);  // seat 3's position 2
+         Put(3, 1, 0, true);
+         Dice({2});
+         TapDie(3);
+         ASSERT_TRUE(host->RunUntil([this] { return PinOf(1, 1).goHome; }, 5.0));
+       }},
+      {"WIN", &LocalStats::WIN,
+       [this] {
+         NearlyHome(1);
+         Dice({1});
+         TapDie(1);
+         PlayToTheEnd();
+         ASSERT_EQ(Place(1), 1);
+       }},
+      {"LOSE", &LocalStats::LOSE,
+       [this] {
+         NearlyHome(3);
+         Dice({1});
+         TapDie(3);
+         PlayToTheEnd();
+         ASSERT_EQ(Place(1), 2);
+       }},
+  };
+  for (const Case& c : cases) {
+    for (const char* key : {"SIX", "EAT", "EATEN", "WIN", "LOSE"}) store.SetInt(key, INT_MAX);
+    StartMatch({1, 3}, {3});
+    ASSERT_EQ(*c.counter, INT_MAX) << c.key;
+    c.play();
+    EXPECT_EQ(*c.counter, INT_MAX) << c.key;
+    EXPECT_EQ(store.GetInt(c.key), INT_MAX) << c.key;
+    TearDown();
+    SetUp();
+  }
 }
 
 TEST_F(PlacesTest, AwardTableAndPlacesOutsideOneToFour) {
