@@ -333,6 +333,13 @@ void Pin::Reset(int) {
   if (audioManager && audioManager->sfxAudio) audioManager->sfxAudio->Stop();
 }
 
+void Pin::StopMotion() {
+  move = goHome = goStart = PIN_GONE_HOME = PIN_START_GONE_HOME = false;
+  // The step that would have cleared it is cancelled with the others.
+  audioPlaying = false;
+  StopAllSteps();
+}
+
 void Pin::ShowEffect() {
   if (!effect) return;
   effect->SetActive(true);

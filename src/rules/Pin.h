@@ -107,6 +107,8 @@ class Pin : public engine::Component {
   }
   /// The CPU seat's decision after a landing is still to come.
   bool DecisionPending() const;
+  /// Stops wherever it stands: no travel, entry, return or wait for struck pins is left.
+  void StopMotion();
 
   void TriggerFlashSpeedOn();
   void TriggerFlashSpeedOff();

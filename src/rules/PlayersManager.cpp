@@ -56,12 +56,14 @@ void PlayersManager::Start() {
 void PlayersManager::OnEnable() {
   EventManager::onSwitchPlayer += Bind<&PlayersManager::TriggerSwitchPlayer>(this);
   EventManager::onGameStart += Bind<&PlayersManager::TriggerGameStart>(this);
+  EventManager::onGameLeaved += Bind<&PlayersManager::TriggerGameLeaved>(this);
   EventManager::onFlashSpeedOff += Bind<&PlayersManager::TriggerFlashSpeedOff>(this);
 }
 
 void PlayersManager::OnDisable() {
   EventManager::onSwitchPlayer -= Bind<&PlayersManager::TriggerSwitchPlayer>(this);
   EventManager::onGameStart -= Bind<&PlayersManager::TriggerGameStart>(this);
+  EventManager::onGameLeaved -= Bind<&PlayersManager::TriggerGameLeaved>(this);
   EventManager::onFlashSpeedOff -= Bind<&PlayersManager::TriggerFlashSpeedOff>(this);
   StopAllSteps();
 }
@@ -181,6 +183,15 @@ void PlayersManager::TriggerGameStart() {
   FLASH_SPEED_ON = false;
   engine::Log::Info("GAME START");
   engine::Resources::UnloadUnusedAssets();
+}
+
+void PlayersManager::TriggerGameLeaved() {
+  // A CPU start still waiting would throw on a seat that is no longer shown.
+  StopAllSteps();
+  // The hidden board must not keep a pin travelling until the next match resets it.
+  for (Pin* p : allPins) {
+    if (p) p->StopMotion();
+  }
 }
 
 void PlayersManager::TriggerSwitchPlayer(int next) {

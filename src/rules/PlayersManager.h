@@ -105,6 +105,7 @@ class PlayersManager : public engine::Component {
 
   void TriggerSwitchPlayer(int next);
   void TriggerGameStart();
+  void TriggerGameLeaved();
   void TriggerFlashSpeedOff();
 
   Player* Seat(int playerId) const;

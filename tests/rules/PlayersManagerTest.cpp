@@ -170,6 +170,61 @@ TEST_F(PlayersManagerTest, LeavingAMatchCancelsThePendingCpuStep) {
   EXPECT_TRUE(Ui().panelPlayers->activeSelf());
 }
 
+TEST_F(PlayersManagerTest, LeavingAroundTheHandOverAfterTheTriesStartsNothingOnAHiddenSeat) {
+  // Seat 1 loses its third try at 0.55 s; the turn passes a second later and seat 3's CPU start
+  // waits 0.75 s more. Leave at every moment of that.
+  for (double leaveAt = 0.0; leaveAt <= 2.5; leaveAt += 0.25) {
+    StartMatch({1, 3}, {3});
+    Dice({2, 2, 2});
+    TapDie(1);
+    Settle();
+    TapDie(1);
+    Settle();
+    TapDie(1);
+    Advance(leaveAt);
+    Ui().LeaveGame();
+    Ui().LeavedGame();
+    EXPECT_EQ(Players().PendingSteps(), 0u) << "left at " << leaveAt;
+    EXPECT_TRUE(MatchSettled(*scene)) << "left at " << leaveAt;
+    Advance(5.0);
+    EXPECT_EQ(Seat(3).tally.throws, 0) << "left at " << leaveAt;
+    for (const auto& line : log.All()) {
+      EXPECT_NE(line.level, engine::Log::Level::Error) << line.text << ", left at " << leaveAt;
+    }
+    TearDown();
+    SetUp();
+  }
+}
+
+TEST_F(PlayersManagerTest, LeavingStopsThePinsThatTravel) {
+  // Seat 1's pin moves 3 fields onto seat 3's pin, which then goes home: leave during either.
+  for (bool striking : {false, true}) {
+    StartMatch({1, 3}, {3});
+    Put(1, 1, 10);
+    Put(3, 1, 33);  // track field 13
+    PlayersManager::AUTO_MOVE = 1;
+    Dice({3});
+    TapDie(1);
+    Pin& leaving = striking ? PinOf(3, 1) : PinOf(1, 1);
+    ASSERT_TRUE(host->RunUntil([&] { return leaving.goHome || leaving.move; }, 5.0));
+    Advance(0.1);
+    ASSERT_TRUE(leaving.Travelling());
+    Ui().LeaveGame();
+    Ui().LeavedGame();
+    for (const Pin* p : PlayersManager::allPins) {
+      EXPECT_FALSE(p->Travelling()) << (striking ? "while striking" : "while moving");
+    }
+    EXPECT_TRUE(host->RunUntil([this] { return MatchSettled(*scene); }, 10.0));
+    // The next match starts from the yards as usual.
+    Players().SetPlayers();
+    host->RunFrames(1);
+    EXPECT_TRUE(PinOf(1, 1).pinAtYard);
+    EXPECT_TRUE(PinOf(3, 1).pinAtYard);
+    TearDown();
+    SetUp();
+  }
+}
+
 TEST_F(PlayersManagerTest, FlashSpeedOffOffersTheVideoAgainWhenACpuSeatPlays) {
   StartMatch({1, 3}, {3});
   AdsManager::rewardVideoReady = true;
