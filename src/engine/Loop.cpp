@@ -40,6 +40,7 @@ bool Loop::CanSkipFrame(float realDelta) const {
   const Scene& scene = *scenePtr;
   if (scene.HasPendingWork() || MainThread::Pending() > 0) return false;
   if (presenter && presenter->HasInput()) return false;
+  if (changedAfterDrawing) return false;
   if (scene.steps().HasFrameWaits() || scene.AnyUpdateNeedsFrames()) return false;
   float dt = std::clamp(realDelta, 0.0f, kMaxDelta);
   // Work that only runs in fixed steps needs this frame only when a fixed step falls in it.
@@ -78,7 +79,7 @@ void Loop::Frame(float realDelta) {
   if (presenter) presenter->Draw(scene);
 
   // 7. Timed steps waiting for the end of the frame.
-  scene.steps().ResumeEndOfFrame();
+  changedAfterDrawing = scene.steps().ResumeEndOfFrame() > 0;
 
   // 8. Deferred destroys.
   scene.RunDestroys();

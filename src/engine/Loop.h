@@ -27,7 +27,7 @@ class Loop {
   void SkipFrame(float realDelta);
   /// True when a frame of `realDelta` would do nothing: nothing to start, destroy or deliver, no
   /// component that needs frames, no step waiting on a frame or condition, and no timed step
-  /// due by the end of that frame.
+  /// due by the end of that frame, and nothing changed after the last frame was drawn.
   bool CanSkipFrame(float realDelta) const;
   void SetPresenter(FramePresenter* p) { presenter = p; }
 
@@ -37,6 +37,8 @@ class Loop {
   Scene* scenePtr;
   FramePresenter* presenter;
   float fixedAccumulator = 0.0f;
+  // Steps ran after the last drawing: what they changed is not on the screen yet.
+  bool changedAfterDrawing = false;
 
   void AdvanceClock(float realDelta);
   /// Returns the number of fixed steps this frame's time asks for.

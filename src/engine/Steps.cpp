@@ -162,14 +162,16 @@ void StepScheduler::ResumeDue() {
   if (walkDepth == 0) Compact();
 }
 
-void StepScheduler::ResumeEndOfFrame() {
+std::size_t StepScheduler::ResumeEndOfFrame() {
   ++walkDepth;
   std::size_t n = tasks.size();
+  std::size_t resumed = 0;
   try {
     for (std::size_t i = 0; i < n; ++i) {
       StepTask* t = tasks[i].get();
       if (!t || t->running || t->cancelled || t->wait.kind != WaitKind::EndOfFrame) continue;
       Resume(*t);
+      ++resumed;
       if (t->root.done() || t->cancelled) Finish(i);
     }
   } catch (...) {
@@ -178,6 +180,7 @@ void StepScheduler::ResumeEndOfFrame() {
   }
   --walkDepth;
   if (walkDepth == 0) Compact();
+  return resumed;
 }
 
 void StepScheduler::Compact() {

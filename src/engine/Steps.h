@@ -43,8 +43,8 @@ class StepScheduler {
 
   /// Resumes the steps waiting on time, conditions or the next frame whose wait is over.
   void ResumeDue();
-  /// Resumes the steps waiting for the end of the frame.
-  void ResumeEndOfFrame();
+  /// Resumes the steps waiting for the end of the frame; returns how many.
+  std::size_t ResumeEndOfFrame();
 
   std::size_t PendingCount() const;
   std::size_t PendingCount(const Component* owner) const;

@@ -64,4 +64,33 @@ TEST(TimeJump, SkippedFramesChangeNothingButTheCost) {
   EXPECT_GT(jumped.skipped, 400);
 }
 
+// Moves itself once its first frame has been laid out and drawn, as a selection frame does.
+class LatePlacer : public engine::Component {
+ public:
+  bool placed = false;
+  void Start() override { StartStep(Place()); }
+
+ private:
+  engine::Step Place() {
+    co_await engine::WaitEndOfFrame{};
+    placed = true;
+    gameObject().localPosition = {10.0f, 0.0f};
+  }
+};
+
+TEST(TimeJump, WhatAStepChangesAfterDrawingIsDrawnByTheNextFrame) {
+  engine::Time::Reset();
+  engine::Scene scene;
+  auto& placer = scene.CreateObject("p").AddComponent<LatePlacer>();
+  engine::headless::HeadlessHost host(scene);
+  host.SetTimeJump(true);
+  host.RunFrames(1);
+  ASSERT_TRUE(placer.placed);
+  long drawn = host.input().framesDrawn();
+  host.RunFrames(1);
+  EXPECT_EQ(host.input().framesDrawn(), drawn + 1) << "the move would stay off the screen";
+  host.RunFrames(5);
+  EXPECT_EQ(host.input().framesDrawn(), drawn + 1) << "then the frames rest again";
+}
+
 }  // namespace
