@@ -206,9 +206,10 @@ class SqlitePrefsStore::Database {
   // `exclusive` keeps the WAL index on the heap instead of in the -shm file, which a full disk
   // may not let SQLite build; no other connection can then use the file until this one closes.
   Database(const fs::path& file, bool exclusive) {
+    // Not SQLITE_OPEN_NOFOLLOW: it also refuses a link anywhere on the way, such as a home
+    // folder reached through one. The files themselves were looked at before.
     int code =
-        sqlite3_open_v2(file.c_str(), &handle,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
+        sqlite3_open_v2(file.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (code != SQLITE_OK) {
       SqliteError error(code, ErrorText(handle, code));
       sqlite3_close_v2(handle);

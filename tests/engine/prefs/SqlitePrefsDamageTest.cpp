@@ -374,6 +374,20 @@ TEST_P(SqlitePrefsOddFile, IsLeftAloneAndTheStoreKeepsToMemory) {
   }
 }
 
+// Only the store's own files must not be links: a folder on the way may well be one.
+TEST_F(SqlitePrefsOddFile, FolderReachedThroughALinkIsUsed) {
+  const fs::path linked = elsewhere.path / "data";
+  fs::create_directory_symlink(dir.path, linked);
+  auto log = [this](const std::string& line) { errors.push_back(line); };
+  auto store = SqlitePrefsStore::Open(linked / "settings.db", log);
+  EXPECT_FALSE(store->InMemory());
+  store->SetInt("Coins", 12);
+  store->Save();
+  store.reset();
+  EXPECT_EQ(SqlitePrefsStore::Open(dir.path / "settings.db", log)->GetInt("Coins"), 12);
+  EXPECT_TRUE(errors.empty()) << errors[0];
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, SqlitePrefsOddFile, ::testing::ValuesIn(kOddFileCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
