@@ -4,12 +4,14 @@
 #include <cmath>
 #include <cstdio>
 #include <numeric>
+#include <string>
+#include <utility>
 
 namespace brisquel::sim {
 
-Spread Spread::Of(std::vector<double> values) {
+std::optional<Spread> Spread::Of(std::vector<double> values) {
+  if (values.empty()) return std::nullopt;
   Spread s;
-  if (values.empty()) return s;
   std::sort(values.begin(), values.end());
   s.mean = std::accumulate(values.begin(), values.end(), 0.0) / static_cast<double>(values.size());
   std::size_t n = values.size();
@@ -19,9 +21,9 @@ Spread Spread::Of(std::vector<double> values) {
   return s;
 }
 
-Share Share::Of(std::int64_t hits, std::int64_t total) {
+std::optional<Share> Share::Of(std::int64_t hits, std::int64_t total) {
+  if (total <= 0) return std::nullopt;
   Share s;
-  if (total <= 0) return s;
   constexpr double z = 1.959963984540054;
   double n = static_cast<double>(total);
   double p = static_cast<double>(hits) / n;
@@ -38,9 +40,10 @@ Report Report::From(const RunConfig& config, const std::vector<MatchRecord>& rec
                     double wallSeconds) {
   Report r;
   r.config = config;
+  r.config.jobs = config.WorkersUsed();
   r.matches = static_cast<std::int64_t>(records.size());
   r.wallSeconds = wallSeconds;
-  r.matchesPerSecond = wallSeconds > 0.0 ? static_cast<double>(r.matches) / wallSeconds : 0.0;
+  if (wallSeconds > 0.0) r.matchesPerSecond = static_cast<double>(r.matches) / wallSeconds;
   std::vector<int> ids = SeatsInPlay(config.match.seats);
   std::size_t seatCount = ids.size();
   std::vector<double> seconds, turns, moves;
@@ -75,8 +78,9 @@ Report Report::From(const RunConfig& config, const std::vector<MatchRecord>& rec
   r.gameSeconds = Spread::Of(seconds);
   r.turns = Spread::Of(turns);
   r.moves = Spread::Of(moves);
-  auto per = [](std::int64_t a, std::int64_t b) {
-    return b > 0 ? static_cast<double>(a) / static_cast<double>(b) : 0.0;
+  auto per = [](std::int64_t a, std::int64_t b) -> std::optional<double> {
+    if (b <= 0) return std::nullopt;
+    return static_cast<double>(a) / static_cast<double>(b);
   };
   for (std::size_t i = 0; i < seatCount; ++i) {
     Seat s;
@@ -92,25 +96,56 @@ Report Report::From(const RunConfig& config, const std::vector<MatchRecord>& rec
   return r;
 }
 
+namespace {
+
+nlohmann::json Figure(const std::optional<double>& value) {
+  return value ? nlohmann::json(*value) : nlohmann::json(nullptr);
+}
+
+// A table cell `width` wide: the figure in `format`, or "no data".
+std::string Cell(const std::optional<double>& value, const char* format, int width) {
+  char text[64];
+  if (value) {
+    std::snprintf(text, sizeof text, format, *value);
+  } else {
+    std::snprintf(text, sizeof text, "%s", "no data");
+  }
+  char cell[80];
+  std::snprintf(cell, sizeof cell, "%*s", width, text);
+  return cell;
+}
+
+// One field of a figure that may be missing.
+template <typename T>
+std::optional<double> Part(const std::optional<T>& figure, double T::*field) {
+  if (!figure) return std::nullopt;
+  return (*figure).*field;
+}
+
+}  // namespace
+
 nlohmann::json Report::ToJson() const {
-  auto spread = [](const Spread& s) {
-    return nlohmann::json{{"mean", s.mean}, {"median", s.median}, {"p95", s.p95}};
+  auto spread = [](const std::optional<Spread>& s) {
+    return nlohmann::json{{"mean", Figure(Part(s, &Spread::mean))},
+                          {"median", Figure(Part(s, &Spread::median))},
+                          {"p95", Figure(Part(s, &Spread::p95))}};
   };
   nlohmann::json seatList = nlohmann::json::array();
   for (const Seat& s : seats) {
     nlohmann::json places = nlohmann::json::array();
     for (std::size_t p = 0; p < s.places.size(); ++p) {
+      const std::optional<Share>& place = s.places[p];
       places.push_back({{"place", p + 1},
-                        {"share", s.places[p].share},
-                        {"low", s.places[p].low},
-                        {"high", s.places[p].high}});
+                        {"share", Figure(Part(place, &Share::share))},
+                        {"low", Figure(Part(place, &Share::low))},
+                        {"high", Figure(Part(place, &Share::high))}});
     }
     seatList.push_back({{"seat", s.id},
                         {"places", places},
-                        {"sixesDrawnPerThrow", s.sixesDrawnPerThrow},
-                        {"sixesShownPerThrow", s.sixesShownPerThrow},
-                        {"strikesMadePerMatch", s.strikesMadePerMatch},
-                        {"strikesSufferedPerMatch", s.strikesSufferedPerMatch}});
+                        {"sixesDrawnPerThrow", Figure(s.sixesDrawnPerThrow)},
+                        {"sixesShownPerThrow", Figure(s.sixesShownPerThrow)},
+                        {"strikesMadePerMatch", Figure(s.strikesMadePerMatch)},
+                        {"strikesSufferedPerMatch", Figure(s.strikesSufferedPerMatch)}});
   }
   const MatchConfig& m = config.match;
   return {{"matches", matches},
@@ -124,7 +159,7 @@ nlohmann::json Report::ToJson() const {
           {"flash", m.flash},
           {"first", m.firstRandom ? "random" : "seat1"},
           {"wallSeconds", wallSeconds},
-          {"matchesPerSecond", matchesPerSecond},
+          {"matchesPerSecond", Figure(matchesPerSecond)},
           {"stuck", stuck},
           {"gameSeconds", spread(gameSeconds)},
           {"turns", spread(turns)},
@@ -142,15 +177,18 @@ void Report::PrintTable(std::ostream& out) const {
                 m.dice1Blocked, m.flash ? ", flash" : "", m.firstRandom ? ", random first" : "",
                 static_cast<unsigned long long>(config.seed));
   out << line;
-  std::snprintf(line, sizeof line, "%d jobs, %.2f s wall, %.1f matches/s, %lld stuck\n",
-                config.jobs, wallSeconds, matchesPerSecond, static_cast<long long>(stuck));
+  std::snprintf(line, sizeof line, "%d jobs, %.2f s wall, %s matches/s, %lld stuck\n", config.jobs,
+                wallSeconds, Cell(matchesPerSecond, "%.1f", 0).c_str(),
+                static_cast<long long>(stuck));
   out << line;
   out << "per match         mean    median       p95\n";
-  const std::pair<const char*, const Spread*> rows[] = {
+  const std::pair<const char*, const std::optional<Spread>*> rows[] = {
       {"game seconds", &gameSeconds}, {"turns", &turns}, {"moves", &moves}};
   for (const auto& [name, s] : rows) {
-    std::snprintf(line, sizeof line, "%-12s %9.1f %9.1f %9.1f\n", name, s->mean, s->median, s->p95);
-    out << line;
+    std::snprintf(line, sizeof line, "%-12s", name);
+    out << line << ' ' << Cell(Part(*s, &Spread::mean), "%.1f", 9) << ' '
+        << Cell(Part(*s, &Spread::median), "%.1f", 9) << ' '
+        << Cell(Part(*s, &Spread::p95), "%.1f", 9) << '\n';
   }
   out << "seat";
   for (std::size_t p = 1; p <= seats.size(); ++p) {
@@ -161,15 +199,19 @@ void Report::PrintTable(std::ostream& out) const {
   for (const Seat& s : seats) {
     std::snprintf(line, sizeof line, "%4d", s.id);
     out << line;
-    for (const Share& place : s.places) {
-      std::snprintf(line, sizeof line, "  %5.1f%% (%4.1f-%4.1f)", 100.0 * place.share,
-                    100.0 * place.low, 100.0 * place.high);
+    for (const std::optional<Share>& place : s.places) {
+      if (place) {
+        std::snprintf(line, sizeof line, "  %5.1f%% (%4.1f-%4.1f)", 100.0 * place->share,
+                      100.0 * place->low, 100.0 * place->high);
+      } else {
+        std::snprintf(line, sizeof line, "  %-18s", "no data");
+      }
       out << line;
     }
-    std::snprintf(line, sizeof line, "              %.4f %.4f               %.3f    %.3f\n",
-                  s.sixesDrawnPerThrow, s.sixesShownPerThrow, s.strikesMadePerMatch,
-                  s.strikesSufferedPerMatch);
-    out << line;
+    out << "              " << Cell(s.sixesDrawnPerThrow, "%.4f", 0) << ' '
+        << Cell(s.sixesShownPerThrow, "%.4f", 0) << "               "
+        << Cell(s.strikesMadePerMatch, "%.3f", 0) << "    "
+        << Cell(s.strikesSufferedPerMatch, "%.3f", 0) << '\n';
   }
 }
 

@@ -9,6 +9,7 @@
 
 #include "sim/MatchRunner.h"
 #include "sim/Report.h"
+#include "sim/RunBrisquel.h"
 #include "sim/Workers.h"
 #include "support/TempDir.h"
 
@@ -93,39 +94,42 @@ TEST(SimTest, TheStrengthRuleShowsInTheSixes) {
   Report none = sixes(0);
   Report half = sixes(2);
   for (std::size_t i = 0; i < 4; ++i) {
-    EXPECT_DOUBLE_EQ(none.seats[i].sixesShownPerThrow, none.seats[i].sixesDrawnPerThrow);
-    EXPECT_GT(half.seats[i].sixesDrawnPerThrow, 0.1);
+    ASSERT_TRUE(none.seats[i].sixesShownPerThrow && half.seats[i].sixesShownPerThrow);
+    EXPECT_DOUBLE_EQ(*none.seats[i].sixesShownPerThrow, *none.seats[i].sixesDrawnPerThrow);
+    EXPECT_GT(*half.seats[i].sixesDrawnPerThrow, 0.1);
     // Every second six of a seat in a match is replaced.
-    EXPECT_LT(half.seats[i].sixesShownPerThrow, 0.7 * half.seats[i].sixesDrawnPerThrow);
+    EXPECT_LT(*half.seats[i].sixesShownPerThrow, 0.7 * *half.seats[i].sixesDrawnPerThrow);
   }
 }
 
 TEST(SimTest, AMatchThatCannotEndIsReportedStuck) {
-  // With every six after a seat's first replaced, no CPU seat can bring all four pins home.
+  // Four CPU seats need far more than a minute of game time for a match.
   MatchConfig config;
-  config.aiControl = -1;
-  config.maxGameSeconds = 900.0;
+  config.maxGameSeconds = 60.0;
   MatchRecord r = PlayMatch(config, 1, 0);
   EXPECT_TRUE(r.stuck);
-  EXPECT_NEAR(r.gameSeconds, 900.0, 1.0);
+  EXPECT_NEAR(r.gameSeconds, 60.0, 1.0);
 }
 
 TEST(SimTest, SpreadsAndSharesOfTheReport) {
-  Spread s = Spread::Of({5, 1, 3, 2, 4});
+  Spread s = Spread::Of({5, 1, 3, 2, 4}).value();
   EXPECT_DOUBLE_EQ(s.mean, 3.0);
   EXPECT_DOUBLE_EQ(s.median, 3.0);
   EXPECT_DOUBLE_EQ(s.p95, 5.0);
-  EXPECT_DOUBLE_EQ(Spread::Of({1, 2, 3, 4}).median, 2.5);
+  EXPECT_DOUBLE_EQ(Spread::Of({1, 2, 3, 4}).value().median, 2.5);
   std::vector<double> hundred;
   for (int i = 1; i <= 100; ++i) hundred.push_back(i);
-  EXPECT_DOUBLE_EQ(Spread::Of(hundred).p95, 95.0);
-  Share half = Share::Of(50, 100);
+  EXPECT_DOUBLE_EQ(Spread::Of(hundred).value().p95, 95.0);
+  Share half = Share::Of(50, 100).value();
   EXPECT_DOUBLE_EQ(half.share, 0.5);
   EXPECT_NEAR(half.low, 0.4038, 1e-4);
   EXPECT_NEAR(half.high, 0.5962, 1e-4);
-  Share none = Share::Of(0, 10);
+  Share none = Share::Of(0, 10).value();
   EXPECT_DOUBLE_EQ(none.low, 0.0);
   EXPECT_NEAR(none.high, 0.2775, 1e-4);
+  // Nothing to measure gives no figure, not a zero.
+  EXPECT_FALSE(Spread::Of({}).has_value());
+  EXPECT_FALSE(Share::Of(0, 0).has_value());
 }
 
 TEST(SimTest, TheReportCountsStuckMatchesApart) {
@@ -144,14 +148,16 @@ TEST(SimTest, TheReportCountsStuckMatchesApart) {
   Report rep = Report::From(run, records, 2.0);
   EXPECT_EQ(rep.matches, 4);
   EXPECT_EQ(rep.stuck, 1);
-  EXPECT_DOUBLE_EQ(rep.matchesPerSecond, 2.0);
-  EXPECT_DOUBLE_EQ(rep.gameSeconds.median, 200.0);
+  EXPECT_DOUBLE_EQ(rep.matchesPerSecond.value(), 2.0);
+  ASSERT_TRUE(rep.gameSeconds.has_value());
+  EXPECT_DOUBLE_EQ(rep.gameSeconds->median, 200.0);
   ASSERT_EQ(rep.seats.size(), 2u);
   EXPECT_EQ(rep.seats[0].id, 1);
-  EXPECT_DOUBLE_EQ(rep.seats[0].places[0].share, 2.0 / 3.0);
-  EXPECT_DOUBLE_EQ(rep.seats[1].places[0].share, 1.0 / 3.0);
-  EXPECT_DOUBLE_EQ(rep.seats[0].sixesDrawnPerThrow, 0.2);
-  EXPECT_DOUBLE_EQ(rep.seats[0].strikesMadePerMatch, 3.0);
+  ASSERT_TRUE(rep.seats[0].places[0] && rep.seats[1].places[0]);
+  EXPECT_DOUBLE_EQ(rep.seats[0].places[0]->share, 2.0 / 3.0);
+  EXPECT_DOUBLE_EQ(rep.seats[1].places[0]->share, 1.0 / 3.0);
+  EXPECT_DOUBLE_EQ(rep.seats[0].sixesDrawnPerThrow.value(), 0.2);
+  EXPECT_DOUBLE_EQ(rep.seats[0].strikesMadePerMatch.value(), 3.0);
   nlohmann::json j = rep.ToJson();
   for (const char* key : {"matches", "jobs", "wallSeconds", "matchesPerSecond", "stuck",
                           "gameSeconds", "turns", "moves", "perSeat"}) {
@@ -159,12 +165,61 @@ TEST(SimTest, TheReportCountsStuckMatchesApart) {
   }
 }
 
-// The game binary sits beside the assets folder that the tests are given.
-std::filesystem::path GameBinary() {
-  if (const char* bin = std::getenv("BRISQUEL_BIN"); bin && *bin) return bin;
-  const char* assets = std::getenv("BRISQUEL_ASSETS");
-  if (!assets || !*assets) return {};
-  return std::filesystem::path(assets).parent_path() / "brisquel";
+// Zeros would read as measurements: a seat that never placed, a match of no seconds.
+TEST(SimTest, FiguresWithoutASampleAreNoData) {
+  RunConfig run;
+  run.match.seats = 3;
+  run.jobs = 8;
+  run.matches = 2;
+  MatchRecord stuck;
+  stuck.stuck = true;
+  stuck.gameSeconds = 14400;
+  stuck.seats = {
+      {1, 0, 5, 4, 10, 2, 1, 3, 1}, {2, 0, 5, 4, 10, 1, 1, 1, 3}, {3, 0, 0, 0, 0, 0, 0, 0, 0}};
+  Report rep = Report::From(run, {stuck, stuck}, 0.0);
+  EXPECT_EQ(rep.stuck, 2);
+  EXPECT_EQ(rep.config.jobs, 2) << "one worker per match at most";
+  nlohmann::json j = rep.ToJson();
+  EXPECT_TRUE(j["matchesPerSecond"].is_null());
+  for (const char* spread : {"gameSeconds", "turns", "moves"}) {
+    for (const char* field : {"mean", "median", "p95"}) {
+      EXPECT_TRUE(j[spread][field].is_null()) << spread << "." << field;
+    }
+  }
+  ASSERT_EQ(j["perSeat"].size(), 3u);
+  for (const auto& seat : j["perSeat"]) {
+    ASSERT_EQ(seat["places"].size(), 3u);
+    for (const auto& place : seat["places"]) {
+      for (const char* field : {"share", "low", "high"}) EXPECT_TRUE(place[field].is_null());
+    }
+    for (const char* field : {"sixesDrawnPerThrow", "sixesShownPerThrow", "strikesMadePerMatch",
+                              "strikesSufferedPerMatch"}) {
+      EXPECT_TRUE(seat[field].is_null()) << field;
+    }
+  }
+  std::ostringstream table;
+  rep.PrintTable(table);
+  EXPECT_EQ(table.str().find("0.0%"), std::string::npos) << table.str();
+  EXPECT_EQ(table.str().find(" 0.0 "), std::string::npos) << table.str();
+  EXPECT_NE(table.str().find("game seconds   no data   no data   no data"), std::string::npos)
+      << table.str();
+
+  // One match ended: its figures stand, and only a seat that never threw has no sixes per throw.
+  MatchRecord ended;
+  ended.gameSeconds = 500;
+  ended.turns = 10;
+  ended.seats = {
+      {1, 1, 5, 4, 10, 2, 1, 3, 1}, {2, 2, 5, 4, 10, 1, 1, 1, 3}, {3, 3, 0, 0, 0, 0, 0, 0, 0}};
+  Report partial = Report::From(run, {stuck, ended}, 1.0);
+  ASSERT_TRUE(partial.gameSeconds.has_value());
+  EXPECT_DOUBLE_EQ(partial.gameSeconds->mean, 500.0);
+  EXPECT_DOUBLE_EQ(partial.seats[2].places[2].value().share, 1.0);
+  EXPECT_DOUBLE_EQ(partial.seats[2].strikesMadePerMatch.value(), 0.0);
+  EXPECT_FALSE(partial.seats[2].sixesDrawnPerThrow.has_value());
+  EXPECT_DOUBLE_EQ(partial.seats[0].sixesDrawnPerThrow.value(), 0.2);
+  nlohmann::json pj = partial.ToJson();
+  EXPECT_TRUE(pj["perSeat"][2]["sixesShownPerThrow"].is_null());
+  EXPECT_EQ(pj["perSeat"][2]["strikesMadePerMatch"], 0.0);
 }
 
 std::string RunCommand(const std::string& command, int& status) {
@@ -178,7 +233,7 @@ std::string RunCommand(const std::string& command, int& status) {
 }
 
 TEST(SimTest, WorkerProcessesGiveTheSameRecordsAsOneProcess) {
-  std::filesystem::path bin = GameBinary();
+  std::filesystem::path bin = cli::GameBinary();
   if (bin.empty() || !std::filesystem::exists(bin))
     GTEST_SKIP() << "no game binary beside the assets";
   testsupport::TempDir dir;
