@@ -183,6 +183,11 @@ void LowPoly(cairo_t* cr) {
     Rgb c = Mix(Hex(0x20C5B5), Hex(0x5B3BAE), t);
     return Lighten(c, rng.Uniform(0, 0.12));
   };
+  // Neighbouring triangles each cover their shared edge only in part; an opaque ground under
+  // them keeps those seams from letting the screen through.
+  cairo_rectangle(cr, 0, 0, W, H);
+  SourceLinear(cr, 0, 0, W * 0.3, H * 0.7, {{0, Hex(0x20C5B5)}, {1, Hex(0x5B3BAE)}});
+  cairo_fill(cr);
   for (int r = 0; r < rows; ++r) {
     for (int c = 0; c < cols; ++c) {
       Pt a = v[r * (cols + 1) + c], b = v[r * (cols + 1) + c + 1];
