@@ -564,20 +564,40 @@ void DrawRobot(cairo_t* cr, int k) {
   InnerShadow(cr, [](cairo_t* k) { Circle(k, C, C, 124); }, 5, 0, 3, {0, 0, 0, 0.3});
 }
 
+// The neutral pin avatar sits on the pin's head, so it is drawn as the head's own cap: a light
+// disc that still takes a hint of the pin's colour, set in a soft white ring.
 void DrawDefault(cairo_t* cr) {
-  Disc(cr, Hex(0xB0BEC5));
-  cairo_save(cr);
-  Circle(cr, C, C, 124);
-  cairo_clip(cr);
-  Circle(cr, C, 104, 46);
-  cairo_move_to(cr, 34, 260);
-  cairo_curve_to(cr, 38, 196, 80, 170, 128, 170);
-  cairo_curve_to(cr, 176, 170, 218, 196, 222, 260);
-  cairo_close_path(cr);
-  SourceLinear(cr, 0, 56, 0, 256, {{0, Hex(0xFFFFFF)}, {1, Hex(0xDDE3E8)}});
+  auto cap = [](cairo_t* k) { Circle(k, C, C, 118); };
+  auto ring = [](cairo_t* k) {
+    Circle(k, C, C, 118);
+    cairo_new_sub_path(k);
+    cairo_arc_negative(k, C, C, 92, 2 * kPi, 0);
+    cairo_close_path(k);
+  };
+  auto dish = [](cairo_t* k) { Circle(k, C, C, 92); };
+  SoftShadow(cr, cap, 4, 0, 4, {0, 0, 0, 0.3});
+  ring(cr);
+  SourceLinear(
+      cr, 0, 10, 0, 246,
+      {{0, {1, 1, 1, 0.98}}, {0.5, {0.96, 0.97, 0.99, 0.92}}, {1, {0.86, 0.89, 0.93, 0.9}}});
   cairo_fill(cr);
-  cairo_restore(cr);
-  InnerShadow(cr, [](cairo_t* k) { Circle(k, C, C, 124); }, 5, 0, 3, {0, 0, 0, 0.3});
+  dish(cr);
+  SourceRadial(cr, 104, 100, 4, C, C, 96,
+               {{0, {1, 1, 1, 0.9}}, {0.75, {0.97, 0.98, 1, 0.8}}, {1, {0.9, 0.93, 0.97, 0.76}}});
+  cairo_fill(cr);
+  // Sunk a little into the ring: shaded under its upper edge.
+  InnerShadow(cr, dish, 5, 0, 6, {0.05, 0.08, 0.15, 0.4});
+  Circle(cr, C, C, 116.5);
+  cairo_set_line_width(cr, 3);
+  cairo_set_source_rgba(cr, 0.05, 0.08, 0.15, 0.22);
+  cairo_stroke(cr);
+  // A soft highlight on the ring's upper left.
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, C, C, 105, kPi * 1.05, kPi * 1.45);
+  cairo_set_line_width(cr, 9);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_set_source_rgba(cr, 1, 1, 1, 0.9);
+  cairo_stroke(cr);
 }
 
 void DrawFrame(cairo_t* cr, int seat) {

@@ -32,6 +32,9 @@ std::vector<Job> Catalogue() {
   AddEffects(jobs);
   AddBadges(jobs);
   AddUi(jobs);
+  AddGlyphs(jobs);
+  AddStats(jobs);
+  AddWidgets(jobs);
   AddFlags(jobs);
   AddSounds(jobs);
   return jobs;

@@ -72,9 +72,29 @@ void Label(cairo_t* cr, const std::string& text, double x, double y, double size
   cairo_show_text(cr, text.c_str());
 }
 
+// Tintable art is plain white, which would vanish on the light checker.
+bool AllWhite(const Canvas& img) {
+  cairo_surface_flush(img.Surface());
+  const uint8_t* data = cairo_image_surface_get_data(img.Surface());
+  const int stride = cairo_image_surface_get_stride(img.Surface());
+  bool any = false;
+  for (int y = 0; y < img.Height(); ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(data + y * stride);
+    for (int x = 0; x < img.Width(); ++x) {
+      uint32_t p = row[x], a = p >> 24;
+      if (a < 128) continue;
+      any = true;
+      // Premultiplied: a white pixel has every channel equal to its alpha.
+      for (int shift : {16, 8, 0}) {
+        if (((p >> shift) & 0xFF) + 24 < a) return false;
+      }
+    }
+  }
+  return any;
+}
+
 void Picture(cairo_t* cr, const std::string& file, double x, double y, const Cell& cell,
              bool dark) {
-  Checker(cr, x, y, cell.w, cell.h, dark);
   Canvas img = LoadPng(file);
   if (img.Width() == 0) {
     cairo_rectangle(cr, x, y, cell.w, cell.h);
@@ -82,6 +102,7 @@ void Picture(cairo_t* cr, const std::string& file, double x, double y, const Cel
     cairo_fill(cr);
     return;
   }
+  Checker(cr, x, y, cell.w, cell.h, dark || AllWhite(img));
   double k = std::min(static_cast<double>(cell.w) / img.Width(),
                       static_cast<double>(cell.h) / img.Height());
   cairo_save(cr);

@@ -136,9 +136,11 @@ Canvas Panel() {
   return c;
 }
 
-Canvas Toggle(bool on) {
-  Canvas c(128, 72);
+// Drawn on a 128 x 72 grid; `scale` makes the larger switches of the options rows.
+Canvas Toggle(bool on, double scale = 1.0) {
+  Canvas c(static_cast<int>(std::lround(128 * scale)), static_cast<int>(std::lround(72 * scale)));
   cairo_t* cr = c.Cr();
+  cairo_scale(cr, scale, scale);
   auto track = [](cairo_t* k) { RoundedRect(k, 6, 8, 116, 56, 28); };
   SoftShadow(cr, track, 2, 0, 2, {0, 0, 0, 0.3});
   track(cr);
@@ -227,15 +229,15 @@ Canvas Check() {
 Canvas Logo() {
   Canvas c(1024, 384);
   cairo_t* cr = c.Cr();
-  const std::string word = "Brisquel";
+  // The i is dotless: the die is its dot.
+  const std::vector<std::string> word = {"B", "r", "\u0131", "s", "q", "u", "e", "l"};
   const uint32_t colours[4] = {0x2F80ED, 0xE53935, 0x2EB350, 0xF8C21C};
   cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
   cairo_set_font_size(cr, 190);
   std::vector<double> advance;
   double total = 0;
-  for (char ch : word) {
+  for (const std::string& s : word) {
     cairo_text_extents_t e;
-    std::string s(1, ch);
     cairo_text_extents(cr, s.c_str(), &e);
     advance.push_back(e.x_advance - 4);
     total += e.x_advance - 4;
@@ -250,9 +252,8 @@ Canvas Logo() {
         cairo_rotate(k, (i % 2 ? 0.06 : -0.06));
         cairo_select_font_face(k, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
         cairo_set_font_size(k, 190);
-        std::string s(1, word[i]);
         cairo_move_to(k, -advance[i] / 2 - 2, 0);
-        cairo_text_path(k, s.c_str());
+        cairo_text_path(k, word[i].c_str());
         cairo_restore(k);
       }
       x += advance[i];
@@ -290,7 +291,7 @@ Canvas Logo() {
   cairo_fill(cr);
   cairo_restore(cr);
   // A die dotting the i.
-  DrawDieCube(cr, 1, 512 - total / 2 + advance[0] + advance[1] + advance[2] / 2 + 4, 74, 32, -0.45,
+  DrawDieCube(cr, 1, 512 - total / 2 + advance[0] + advance[1] + advance[2] / 2 + 4, 78, 32, -0.45,
               0.6, 0.2);
   return c;
 }
@@ -350,7 +351,7 @@ void AddUi(std::vector<Job>& jobs) {
   Job ui{"Interface",
          {"Sprites/soundOn", "Sprites/soundOff", "Sprites/button", "Sprites/panel",
           "Sprites/toggleOn", "Sprites/toggleOff", "Sprites/arrowLeft", "Sprites/arrowRight",
-          "Sprites/back", "Sprites/check"},
+          "Sprites/back", "Sprites/check", "Sprites/switchOn", "Sprites/switchOff"},
          false,
          nullptr};
   ui.run = [](const Output& out) {
@@ -360,6 +361,9 @@ void AddUi(std::vector<Job>& jobs) {
     out.Png("Sprites/panel", Panel());
     out.Png("Sprites/toggleOn", Toggle(true));
     out.Png("Sprites/toggleOff", Toggle(false));
+    // The seat toggles are small; a labelled option row needs the switch crisp at 3x.
+    out.Png("Sprites/switchOn", Toggle(true, 1.75));
+    out.Png("Sprites/switchOff", Toggle(false, 1.75));
     out.Png("Sprites/arrowLeft", ArrowButton(false));
     out.Png("Sprites/arrowRight", ArrowButton(true));
     out.Png("Sprites/back", BackButton());

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <set>
 #include <string>
@@ -27,6 +29,14 @@ class LibraryCaches : public ::testing::Environment {
 };
 const ::testing::Environment* const kCaches =
     ::testing::AddGlobalTestEnvironment(new LibraryCaches);
+
+// The button glyphs that panels tint, by name.
+const std::vector<const char*>& WhiteIconNames() {
+  static const std::vector<const char*> names = {"gear",  "globe", "trophy", "bag",   "share",
+                                                 "star",  "back",  "info",   "stats", "play",
+                                                 "close", "video", "lock",   "check"};
+  return names;
+}
 
 // Every path the game asks for, written out from the asset list rather than from the generator.
 std::set<std::string> ContractPaths() {
@@ -66,6 +76,14 @@ std::set<std::string> ContractPaths() {
         "panel",         "toggleOn", "toggleOff", "arrowLeft", "arrowRight", "back",
         "check",         "logo",     "icon",      "mascot",    "pupil"}) {
     p.insert(std::string("Sprites/") + s);
+  }
+  for (const char* s : {"sliderTrack", "sliderFill", "sliderHandle", "switchOn", "switchOff",
+                        "dialog", "turnMarker", "menuBackground"}) {
+    p.insert(std::string("Sprites/") + s);
+  }
+  for (const char* s : WhiteIconNames()) p.insert(std::string("Sprites/Icons/") + s);
+  for (const char* s : {"six", "eat", "eaten", "win", "lose"}) {
+    p.insert(std::string("Sprites/Stats/") + s);
   }
   for (const char* cc : {"us", "gb", "bd", "br", "cn", "cz", "de", "dk", "es", "fi", "fr", "gr",
                          "in", "hk", "id", "il", "it", "jp", "kr", "mx", "my", "nl", "no", "ph",
@@ -128,9 +146,9 @@ Pixel At(const Canvas& c, double fx, double fy) {
 }
 
 // The seat whose hue the pixel has (1 blue, 2 red, 3 green, 4 yellow), 0 for a grey pixel.
-int SeatOfPixel(Pixel p) {
+int SeatOfPixel(Pixel p, double minSaturation = 0.12) {
   double hi = std::max({p.r, p.g, p.b}), lo = std::min({p.r, p.g, p.b});
-  if (hi <= 0 || (hi - lo) / hi < 0.12) return 0;
+  if (hi <= 0 || (hi - lo) / hi < minSaturation) return 0;
   double d = hi - lo, h;
   if (hi == p.r) {
     h = std::fmod((p.g - p.b) / d + 6, 6.0);
@@ -185,21 +203,32 @@ TEST(GeneratedSprites, EveryPathIsADrawnPngOfItsSize) {
   TempDir dir;
   std::vector<Job> jobs = Catalogue();
   Generate(jobs, dir.Str(), Threads());
-  const std::vector<SizeRule> sizes = {{"Dices/", 128, 128},
-                                       {"Pins/", 96, 96},
-                                       {"Tables/", 1100, 1100},
-                                       {"SmallTables/", 160, 160},
-                                       {"BallThumbs/", 160, 160},
-                                       {"PinThumbs/", 160, 160},
-                                       {"LaneThumbs/", 200, 200},
-                                       {"ClubThumbs/", 144, 232},
-                                       {"Clubs/", 960, 1600},
-                                       {"Avatars/", 256, 256},
-                                       {"Sprites/AvatarFrames/", 256, 256},
-                                       {"Sprites/defaultAvatar", 256, 256},
-                                       {"Sprites/Flags/", 160, 120},
-                                       {"Sprites/icon", 256, 256},
-                                       {"Sprites/toggle", 128, 72}};
+  std::vector<SizeRule> sizes = {{"Sprites/Stats/", 192, 192},
+                                 {"Sprites/sliderTrack", 128, 56},
+                                 {"Sprites/sliderFill", 128, 56},
+                                 {"Sprites/sliderHandle", 128, 128},
+                                 {"Sprites/switch", 224, 126},
+                                 {"Sprites/dialog", 256, 256},
+                                 {"Sprites/turnMarker", 256, 256},
+                                 {"Sprites/menuBackground", 1080, 1920},
+                                 {"Dices/", 128, 128},
+                                 {"Pins/", 96, 96},
+                                 {"Tables/", 1100, 1100},
+                                 {"SmallTables/", 160, 160},
+                                 {"BallThumbs/", 160, 160},
+                                 {"PinThumbs/", 160, 160},
+                                 {"LaneThumbs/", 200, 200},
+                                 {"ClubThumbs/", 144, 232},
+                                 {"Clubs/", 960, 1600},
+                                 {"Avatars/", 256, 256},
+                                 {"Sprites/AvatarFrames/", 256, 256},
+                                 {"Sprites/defaultAvatar", 256, 256},
+                                 {"Sprites/Flags/", 160, 120},
+                                 {"Sprites/icon", 256, 256},
+                                 {"Sprites/toggle", 128, 72}};
+  for (const char* name : WhiteIconNames()) {
+    sizes.push_back({std::string("Sprites/Icons/") + name, 192, 192});
+  }
   Output out(dir.Str());
   size_t checked = 0;
   for (const Job& j : jobs) {
@@ -374,6 +403,156 @@ TEST(ContactSheet, ShowsEveryFamilyItIsGiven) {
   ASSERT_GT(one.Width(), 1000);
   EXPECT_EQ(one.Width(), two.Width());
   EXPECT_GT(two.Height(), one.Height()) << "the sound row is missing";
+}
+
+// Straight (not premultiplied) RGBA of a pixel by its coordinates.
+Pixel PixelAt(const Canvas& c, int x, int y) {
+  return At(c, (x + 0.5) / c.Width(), (y + 0.5) / c.Height());
+}
+
+bool Near(Pixel a, Pixel b, double tolerance) {
+  // Colour only matters where something is drawn.
+  if (a.a < 0.02 && b.a < 0.02) return true;
+  return std::abs(a.a - b.a) <= tolerance && std::abs(a.r * a.a - b.r * b.a) <= tolerance &&
+         std::abs(a.g * a.a - b.g * b.a) <= tolerance &&
+         std::abs(a.b * a.a - b.b * b.a) <= tolerance;
+}
+
+TEST(GeneratedSprites, TintableArtIsWhiteAndClearOfTheEdges) {
+  TempDir dir;
+  Generate(Only({"Button icons", "Widgets"}), dir.Str(), Threads());
+  Output out(dir.Str());
+  std::vector<std::string> paths = {"Sprites/turnMarker"};
+  for (const char* name : WhiteIconNames()) paths.push_back(std::string("Sprites/Icons/") + name);
+  for (const std::string& p : paths) {
+    SCOPED_TRACE(p);
+    Canvas c = LoadPng(out.PngFile(p));
+    ASSERT_GT(c.Width(), 0);
+    int drawn = 0, coloured = 0, onEdge = 0;
+    for (int y = 0; y < c.Height(); ++y) {
+      for (int x = 0; x < c.Width(); ++x) {
+        Pixel px = PixelAt(c, x, y);
+        if (px.a < 0.1) continue;
+        ++drawn;
+        if (std::min({px.r, px.g, px.b}) < 0.97) ++coloured;
+        if (x < 2 || y < 2 || x >= c.Width() - 2 || y >= c.Height() - 2) ++onEdge;
+      }
+    }
+    // A tint multiplies the sprite, so anything but white would show through as a stain.
+    EXPECT_EQ(coloured, 0);
+    // A glyph that reaches the border has been cut off.
+    EXPECT_EQ(onEdge, 0);
+    double cover = static_cast<double>(drawn) / (c.Width() * c.Height());
+    EXPECT_GT(cover, 0.1) << "too thin to read on a button";
+    EXPECT_LT(cover, 0.8) << "a blob, not a glyph";
+  }
+}
+
+struct Slice {
+  std::string path;
+  int left, bottom, right, top;
+  bool stretchesDown;  // whether the middle rows are flat as well
+};
+
+// Stretching a sliced sprite repeats its middle columns (and rows); any change along them
+// would show as a smear or a seam.
+TEST(GeneratedSprites, SlicedSpritesStretchWithoutSeams) {
+  TempDir dir;
+  Generate(Only({"Widgets", "Interface"}), dir.Str(), Threads());
+  Output out(dir.Str());
+  const Slice slices[] = {{"Sprites/sliderTrack", 32, 26, 32, 26, false},
+                          {"Sprites/sliderFill", 32, 26, 32, 26, false},
+                          {"Sprites/dialog", 72, 72, 72, 72, true},
+                          {"Sprites/button", 48, 52, 48, 52, false},
+                          {"Sprites/panel", 64, 64, 64, 64, false}};
+  for (const Slice& s : slices) {
+    SCOPED_TRACE(s.path);
+    Canvas c = LoadPng(out.PngFile(s.path));
+    ASSERT_GT(c.Width(), 0);
+    ASSERT_LT(s.left + s.right, c.Width());
+    ASSERT_LT(s.top + s.bottom, c.Height());
+    int seams = 0;
+    for (int y = 0; y < c.Height(); ++y) {
+      Pixel first = PixelAt(c, s.left, y);
+      for (int x = s.left + 1; x < c.Width() - s.right; ++x)
+        seams += !Near(PixelAt(c, x, y), first, 2.5 / 255);
+    }
+    EXPECT_EQ(seams, 0) << "the middle columns differ";
+    if (!s.stretchesDown) continue;
+    seams = 0;
+    for (int x = 0; x < c.Width(); ++x) {
+      Pixel first = PixelAt(c, x, s.top);
+      for (int y = s.top + 1; y < c.Height() - s.bottom; ++y)
+        seams += !Near(PixelAt(c, x, y), first, 2.5 / 255);
+    }
+    EXPECT_EQ(seams, 0) << "the middle rows differ";
+  }
+}
+
+// The neutral pin avatar lies on a pin of any colour and must read as that pin's light cap,
+// not as a grey sticker.
+TEST(GeneratedSprites, DefaultAvatarTakesThePinsColour) {
+  TempDir dir;
+  Generate(Only({"Avatar frames"}), dir.Str(), Threads());
+  Canvas avatar = LoadPng(Output(dir.Str()).PngFile("Sprites/defaultAvatar"));
+  ASSERT_EQ(avatar.Width(), 256);
+  EXPECT_LT(At(avatar, 0.01, 0.01).a, 0.05) << "the corners are not clear";
+  for (int seat = 1; seat <= 4; ++seat) {
+    SCOPED_TRACE(seat);
+    Canvas pin(avatar.Width(), avatar.Height());
+    SetColor(pin.Cr(), Seat(seat).base);
+    cairo_paint(pin.Cr());
+    cairo_set_source_surface(pin.Cr(), avatar.Surface(), 0, 0);
+    cairo_paint(pin.Cr());
+    // Away from the highlight, which is meant to be whiter.
+    for (Pt f : {Pt{0.5, 0.5}, Pt{0.6, 0.6}, Pt{0.45, 0.65}}) {
+      Pixel p = At(pin, f.x, f.y);
+      // A hint of the colour is enough; a grey disc has none.
+      EXPECT_EQ(SeatOfPixel(p, 0.05), seat) << "at " << f.x << ", " << f.y;
+      EXPECT_GT(std::max({p.r, p.g, p.b}), 0.85) << "not a light cap at " << f.x << ", " << f.y;
+    }
+  }
+}
+
+TEST(GeneratedSprites, BackdropsCoverTheWholeScreen) {
+  TempDir dir;
+  Generate(Only({"Menu background", "Clubs"}), dir.Str(), Threads());
+  Output out(dir.Str());
+  std::vector<std::string> paths = {"Sprites/menuBackground"};
+  for (int c = 1; c <= 18; ++c) paths.push_back("Clubs/" + std::to_string(c));
+  for (const std::string& p : paths) {
+    SCOPED_TRACE(p);
+    Canvas c = LoadPng(out.PngFile(p));
+    ASSERT_GT(c.Width(), 0);
+    int holes = 0;
+    for (int y = 0; y < c.Height(); y += 7) {
+      for (int x = 0; x < c.Width(); x += 7) holes += PixelAt(c, x, y).a < 1.0;
+    }
+    for (int x = 0; x < c.Width(); ++x) holes += PixelAt(c, x, c.Height() - 1).a < 1.0;
+    EXPECT_EQ(holes, 0);
+  }
+}
+
+// The build redraws the assets whenever the generator changes; the same code must give the same
+// bytes, or every build would look like an asset change.
+TEST(GeneratedSprites, DrawingTwiceGivesTheSameFiles) {
+  TempDir a, b;
+  std::vector<Job> jobs = Only({"Button icons", "Statistics", "Widgets", "Menu background",
+                                "Avatar frames", "Interface", "Logo", "Badges"});
+  Generate(jobs, a.Str(), Threads());
+  Generate(jobs, b.Str(), 1);
+  auto bytes = [](const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  Output oa(a.Str()), ob(b.Str());
+  for (const Job& j : jobs) {
+    for (const std::string& p : j.outputs) {
+      std::string first = bytes(oa.PngFile(p));
+      EXPECT_FALSE(first.empty()) << p;
+      EXPECT_EQ(first, bytes(ob.PngFile(p))) << p;
+    }
+  }
 }
 
 }  // namespace
