@@ -2,13 +2,22 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <sstream>
+#include <string>
+#include <vector>
 
+#include "engine/Application.h"
+#include "engine/prefs/DataDir.h"
 #include "sim/Report.h"
 #include "sim/Workers.h"
 
@@ -21,9 +30,75 @@ struct Options {
   std::string first = "seat1";
   bool json = false;
   bool noTimeJump = false;
+  std::int64_t stuckAfter = 4 * 3600;
   std::string records;
   std::string workerRange;
 };
+
+// More matches than this would hold gigabytes of records; more workers than this, a fork bomb.
+constexpr std::int64_t kMaxMatches = 10'000'000;
+constexpr int kMaxJobs = 1024;
+
+// A bad option value: the usage error of simulate, with exit code 2 and the option named.
+class UsageError : public CLI::ParseError {
+ public:
+  explicit UsageError(const std::string& message)
+      : CLI::ParseError("UsageError", message, kExitCode) {}
+  static constexpr int kExitCode = 2;
+};
+
+// Accepts a plain decimal whole number from `lo` to `hi` and passes it on in canonical form, so
+// that "010" or "0x10" cannot be read as octal or hexadecimal afterwards.
+template <typename T>
+CLI::Validator WholeNumber(const std::string& option, T lo, T hi) {
+  std::string range = std::to_string(lo) + " to " + std::to_string(hi);
+  bool whole = lo == std::numeric_limits<T>::min() && hi == std::numeric_limits<T>::max();
+  std::string shown = whole ? "" : "[" + std::to_string(lo) + ".." + std::to_string(hi) + "]";
+  return CLI::Validator(
+      [option, lo, hi, range](std::string& value) -> std::string {
+        T parsed{};
+        const char* end = value.data() + value.size();
+        auto [stop, error] = std::from_chars(value.data(), end, parsed);
+        if (value.empty() || error != std::errc() || stop != end || parsed < lo || parsed > hi) {
+          throw UsageError(option + ": '" + value + "' is not a whole number from " + range);
+        }
+        value = std::to_string(parsed);
+        return {};
+      },
+      shown);
+}
+
+CLI::Validator OneOf(const std::string& option, std::vector<std::string> allowed) {
+  std::string list, shown;
+  for (std::size_t i = 0; i < allowed.size(); ++i) {
+    list += (i == 0 ? "" : i + 1 == allowed.size() ? " or " : ", ") + allowed[i];
+    shown += (i == 0 ? "{" : ",") + allowed[i];
+  }
+  shown += "}";
+  return CLI::Validator(
+      [option, allowed, list](std::string& value) -> std::string {
+        if (std::find(allowed.begin(), allowed.end(), value) == allowed.end())
+          throw UsageError(option + ": '" + value + "' is not " + list);
+        return {};
+      },
+      shown);
+}
+
+CLI::Validator NonEmpty(const std::string& option, const std::string& what) {
+  return CLI::Validator(
+      [option, what](std::string& value) -> std::string {
+        if (value.empty()) throw UsageError(option + ": needs " + what + ", got an empty value");
+        return {};
+      },
+      "");
+}
+
+// The line that says why an output failed, with the system's reason when it gave one.
+std::string Failure(const std::string& what) {
+  int error = errno;
+  return "brisquel simulate: " + what +
+         (error != 0 ? std::string(": ") + std::strerror(error) : "");
+}
 
 // A bar on stderr, redrawn when the count moves on by a percent.
 class Progress {
@@ -63,6 +138,8 @@ int RunWorker(const Options& o) {
   std::int64_t count = std::stoll(o.workerRange.substr(colon + 1));
   sim::PlayRange(o.run, from, count, [](const sim::MatchRecord& r) {
     std::cout << r.ToJson().dump() << '\n' << std::flush;
+    // A record the main process does not get would be missing from its report.
+    if (!std::cout) throw std::runtime_error("a worker could not send its records");
   });
   return 0;
 }
@@ -70,7 +147,23 @@ int RunWorker(const Options& o) {
 int Run(Options o) {
   o.run.match.firstRandom = o.first == "random";
   o.run.match.timeJump = !o.noTimeJump;
+  o.run.match.maxGameSeconds = static_cast<double>(o.stuckAfter);
+  if (!o.run.dataDir.empty()) {
+    // Made if missing, as for the game; the workers are given the same absolute folder.
+    o.run.dataDir = engine::ResolveDataDir(o.run.dataDir).string();
+    engine::Application::persistentDataPath = o.run.dataDir;
+  }
   if (!o.workerRange.empty()) return RunWorker(o);
+  // The records file is opened first: a name that cannot be written fails before the matches.
+  std::ofstream recordsFile;
+  if (!o.records.empty()) {
+    errno = 0;
+    recordsFile.open(o.records, std::ios::binary | std::ios::trunc);
+    if (!recordsFile) {
+      std::cerr << Failure("cannot write the records to " + o.records) << '\n';
+      return 1;
+    }
+  }
   auto started = std::chrono::steady_clock::now();
   std::vector<sim::MatchRecord> records;
   {
@@ -79,22 +172,38 @@ int Run(Options o) {
         sim::RunMatches(o.run, "/proc/self/exe", [&bar](std::int64_t done) { bar.Update(done); });
   }
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  int code = 0;
   if (!o.records.empty()) {
-    std::ofstream file(o.records, std::ios::binary | std::ios::trunc);
-    for (const sim::MatchRecord& r : records) file << r.ToJson().dump() << '\n';
-    if (!file) throw std::runtime_error("cannot write the records to " + o.records);
+    errno = 0;
+    for (const sim::MatchRecord& r : records) recordsFile << r.ToJson().dump() << '\n';
+    // Only closing tells whether the last buffered records reached the disk.
+    recordsFile.close();
+    if (recordsFile.fail()) {
+      std::cerr << Failure("cannot write the records to " + o.records) << '\n';
+      code = 1;
+    }
   }
   sim::Report report = sim::Report::From(o.run, records, wall);
+  errno = 0;
   if (o.json)
     std::cout << report.ToJson().dump() << '\n';
   else
     report.PrintTable(std::cout);
-  if (report.stuck > 0) {
-    std::cerr << "brisquel simulate: " << report.stuck << " match(es) still running after "
-              << o.run.match.maxGameSeconds / 3600.0 << " h of game time\n";
-    return 1;
+  std::cout.flush();
+  if (!std::cout) {
+    std::cerr << Failure("cannot write the report to the standard output") << '\n';
+    code = 1;
   }
-  return 0;
+  if (report.stuck > 0) {
+    std::cerr << "brisquel simulate: " << report.stuck << " match(es) still running after ";
+    if (o.stuckAfter % 3600 == 0)
+      std::cerr << o.stuckAfter / 3600 << " h";
+    else
+      std::cerr << o.stuckAfter << " s";
+    std::cerr << " of game time\n";
+    code = 1;
+  }
+  return code;
 }
 
 }  // namespace
@@ -103,24 +212,44 @@ void AddSimulateCommand(CLI::App& cli) {
   auto options = std::make_shared<Options>();
   CLI::App* sub = cli.add_subcommand("simulate", "Play complete CPU-only matches headless");
   sim::RunConfig& run = options->run;
-  sub->add_option("--matches", run.matches, "Number of matches")->check(CLI::PositiveNumber);
+  using Int64 = std::int64_t;
+  constexpr int kIntMin = std::numeric_limits<int>::min();
+  constexpr int kIntMax = std::numeric_limits<int>::max();
+  sub->add_option("--matches", run.matches, "Number of matches")
+      ->check(WholeNumber<Int64>("--matches", 1, kMaxMatches));
   sub->add_option("--seats", run.match.seats, "Seats in play: 2 (1 and 3), 3 (1 to 3) or 4")
-      ->check(CLI::IsMember({2, 3, 4}));
-  sub->add_option("--seed", run.seed, "Seed of the first match; match i plays seed + i");
-  sub->add_option("--rules", run.match.rules, "Rule set")->check(CLI::Range(1, 3));
-  sub->add_option("--ai-control", run.match.aiControl, "AI_CONTROL, the strength rule's period");
-  sub->add_option("--home-boost", run.match.homeBoost, "HOME_PLAYER_BOOST");
-  sub->add_option("--dice1-blocked", run.match.dice1Blocked, "DICE_ONE_BLOCKED");
+      ->check(WholeNumber("--seats", 2, 4));
+  sub->add_option("--seed", run.seed, "Seed of the first match; match i plays seed + i")
+      ->check(WholeNumber<std::uint64_t>("--seed", 0, std::numeric_limits<std::uint64_t>::max()));
+  sub->add_option("--rules", run.match.rules, "Rule set")->check(WholeNumber("--rules", 1, 3));
+  sub->add_option("--ai-control", run.match.aiControl, "AI_CONTROL, the strength rule's period")
+      ->check(WholeNumber("--ai-control", kIntMin, kIntMax));
+  sub->add_option("--home-boost", run.match.homeBoost, "HOME_PLAYER_BOOST")
+      ->check(WholeNumber("--home-boost", kIntMin, kIntMax));
+  sub->add_option("--dice1-blocked", run.match.dice1Blocked, "DICE_ONE_BLOCKED")
+      ->check(WholeNumber("--dice1-blocked", kIntMin, kIntMax));
   sub->add_flag("--flash", run.match.flash, "Flash speed from the first throw of each match");
   sub->add_option("--first", options->first, "The first die tapped: seat1 or random")
-      ->check(CLI::IsMember({"seat1", "random"}));
-  sub->add_option("--jobs", run.jobs, "Worker processes")->check(CLI::PositiveNumber);
+      ->check(OneOf("--first", {"seat1", "random"}));
+  sub->add_option("--jobs", run.jobs, "Worker processes (at most one per match is used)")
+      ->check(WholeNumber("--jobs", 1, kMaxJobs));
   sub->add_flag("--json", options->json, "The report as one JSON object");
-  sub->add_option("--records", options->records, "Write one JSON line per match to FILE");
-  // Hidden: how a worker process is told its matches, and a switch for checking the clock jump.
+  sub->add_option("--records", options->records, "Write one JSON line per match to FILE")
+      ->check(NonEmpty("--records", "a file name"));
+  sub->add_option("--data-dir", run.dataDir, "The game's data folder during the matches")
+      ->check(NonEmpty("--data-dir", "a folder"));
+  // Hidden: how a worker process is told its matches, a switch for checking the clock jump and
+  // the game time after which a match counts as stuck (for tests of stuck runs).
   sub->add_option("--worker-range", options->workerRange)->group("");
   sub->add_flag("--no-time-jump", options->noTimeJump)->group("");
-  sub->callback([options] {
+  sub->add_option("--stuck-after", options->stuckAfter)
+      ->check(WholeNumber<Int64>("--stuck-after", 1, Int64{1} << 40))
+      ->group("");
+  sub->callback([options, sub] {
+    // `brisquel --data-dir DIR simulate` names the folder as well as `simulate --data-dir DIR`.
+    const CLI::Option* outer = sub->get_parent()->get_option_no_throw("--data-dir");
+    if (options->run.dataDir.empty() && outer && outer->count() > 0 && !outer->results().empty())
+      options->run.dataDir = outer->results().back();
     int code = 0;
     try {
       code = Run(*options);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <stdexcept>
 
@@ -33,6 +34,8 @@ std::vector<std::string> WorkerArguments(const RunConfig& config, std::int64_t f
                                    std::to_string(m.dice1Blocked),
                                    "--first",
                                    m.firstRandom ? "random" : "seat1"};
+  args.insert(args.end(), {"--stuck-after", std::to_string(std::llround(m.maxGameSeconds))});
+  if (!config.dataDir.empty()) args.insert(args.end(), {"--data-dir", config.dataDir});
   if (m.flash) args.push_back("--flash");
   if (!m.timeJump) args.push_back("--no-time-jump");
   return args;
@@ -97,8 +100,7 @@ std::vector<MatchRecord> RunMatches(const RunConfig& config, const std::string& 
                                     const std::function<void(std::int64_t)>& progress) {
   std::vector<MatchRecord> records;
   records.reserve(static_cast<std::size_t>(std::max<std::int64_t>(config.matches, 0)));
-  int jobs = static_cast<int>(
-      std::clamp<std::int64_t>(config.jobs, 1, std::max<std::int64_t>(config.matches, 1)));
+  int jobs = config.WorkersUsed();
   if (jobs <= 1) {
     PlayRange(config, 0, config.matches, [&](const MatchRecord& r) {
       records.push_back(r);
