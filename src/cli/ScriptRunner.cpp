@@ -1,8 +1,13 @@
 #include "cli/ScriptRunner.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <limits>
+#include <memory>
 #include <sstream>
 
 #include "app/AudioManager.h"
@@ -13,6 +18,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiInput.h"
 #include "rules/Player.h"
@@ -29,20 +35,75 @@ double ParseNumber(const std::string& word, const char* what) {
     std::size_t used = 0;
     double v = std::stod(word, &used);
     if (used == word.size() && std::isfinite(v)) return v;
+  } catch (const std::out_of_range&) {
+    throw ScriptError(std::string("out of range for ") + what + ": " + word);
   } catch (const std::exception&) {
   }
   throw ScriptError(std::string("not a number for ") + what + ": " + word);
 }
 
 long ParseInteger(const std::string& word, const char* what) {
-  try {
-    std::size_t used = 0;
-    long v = std::stol(word, &used);
-    if (used == word.size()) return v;
-  } catch (const std::exception&) {
+  // A leading + is taken, as people write it; from_chars alone would refuse it.
+  std::size_t skip =
+      word.size() > 1 && word[0] == '+' && std::isdigit(static_cast<unsigned char>(word[1])) ? 1
+                                                                                             : 0;
+  long v = 0;
+  const char* end = word.data() + word.size();
+  auto [ptr, ec] = std::from_chars(word.data() + skip, end, v);
+  if (ec == std::errc::result_out_of_range) {
+    throw ScriptError(std::string("out of range for ") + what + ": " + word);
   }
-  throw ScriptError(std::string("not an integer for ") + what + ": " + word);
+  if (ec != std::errc{} || ptr != end) {
+    throw ScriptError(std::string("not an integer for ") + what + ": " + word);
+  }
+  return v;
 }
+
+// The random source and the game's fields take 32-bit values: a larger one would wrap.
+int ParseInt32(const std::string& word, const char* what) {
+  long v = ParseInteger(word, what);
+  if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) {
+    throw ScriptError(std::string("out of range for ") + what + ": " + word);
+  }
+  return static_cast<int>(v);
+}
+
+bool ValidUtf8(const std::string& text) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    auto c = static_cast<unsigned char>(text[i]);
+    std::size_t extra = 0;
+    char32_t cp = 0;
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    if ((c & 0xE0) == 0xC0) {
+      extra = 1;
+      cp = c & 0x1F;
+    } else if ((c & 0xF0) == 0xE0) {
+      extra = 2;
+      cp = c & 0x0F;
+    } else if ((c & 0xF8) == 0xF0) {
+      extra = 3;
+      cp = c & 0x07;
+    } else {
+      return false;
+    }
+    if (i + extra >= text.size()) return false;
+    for (std::size_t k = 1; k <= extra; ++k) {
+      auto d = static_cast<unsigned char>(text[i + k]);
+      if ((d & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (d & 0x3F);
+    }
+    static constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
+    if (cp < kLeast[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+    i += extra + 1;
+  }
+  return true;
+}
+
+constexpr std::size_t kAnyCount = std::numeric_limits<std::size_t>::max();
 
 bool ParseOnOff(const std::string& word) {
   if (word == "on") return true;
@@ -59,8 +120,8 @@ ScriptRunner::ScriptRunner(App::Options options, std::ostream& o, std::ostream& 
 
 ScriptRunner::~ScriptRunner() = default;
 
-std::vector<std::string> ScriptRunner::Tokenize(const std::string& line) {
-  std::vector<std::string> words;
+std::vector<ScriptRunner::Word> ScriptRunner::Scan(const std::string& line) {
+  std::vector<Word> words;
   std::size_t i = 0;
   while (i < line.size()) {
     while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
@@ -86,9 +147,30 @@ std::vector<std::string> ScriptRunner::Tokenize(const std::string& line) {
     } else {
       while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) w += line[i++];
     }
-    words.push_back(w);
+    words.push_back({w, i});
   }
   return words;
+}
+
+std::vector<std::string> ScriptRunner::Tokenize(const std::string& line) {
+  std::vector<std::string> words;
+  for (auto& w : Scan(line)) words.push_back(w.text);
+  return words;
+}
+
+std::string ScriptRunner::FreeText(const std::string& rest, std::size_t skip) {
+  auto words = Scan(rest);
+  if (skip > words.size()) return {};
+  std::size_t from = skip == 0 ? 0 : words[skip - 1].end;
+  std::string text = rest.substr(std::min(from, rest.size()));
+  text.erase(0, text.find_first_not_of(" \t"));
+  text.erase(text.find_last_not_of(" \t\r") + 1);
+  // One "quoted string" and nothing after it is the string; anything else is taken as it stands.
+  if (words.size() == skip + 1 && words[skip].text.front() == '"') {
+    const std::string& quoted = words[skip].text;
+    return quoted.substr(1, quoted.size() - 2);
+  }
+  return text;
 }
 
 std::optional<nlohmann::json> ScriptRunner::Lookup(const nlohmann::json& root,
@@ -107,7 +189,10 @@ std::optional<nlohmann::json> ScriptRunner::Lookup(const nlohmann::json& root,
       if (idx.empty() || idx.find_first_not_of("0123456789") != std::string::npos) {
         return std::nullopt;
       }
-      std::size_t k = std::stoul(idx);
+      std::size_t k = 0;
+      if (std::from_chars(idx.data(), idx.data() + idx.size(), k).ec != std::errc{}) {
+        throw ScriptError("index out of range: " + idx);
+      }
       if (!cur->is_array() || k >= cur->size()) return std::nullopt;
       cur = &(*cur)[k];
       i = close + 1;
@@ -185,6 +270,58 @@ void ScriptRunner::Deliver(const std::string& what, std::function<engine::UiResu
   }
 }
 
+namespace {
+
+bool Within(const engine::GameObject* o, const engine::GameObject& ancestor) {
+  for (; o; o = o->parent()) {
+    if (o == &ancestor) return true;
+  }
+  return false;
+}
+
+// A click at the centre of the object's rectangle, turned into a screen pixel as the window's
+// input does, so that whatever lies on top there takes it. Empty when the object's own control
+// took it; otherwise what became of it.
+std::string ClickAsPerson(engine::Scene& scene, engine::GameObject& target) {
+  using engine::UiResult;
+  if (!target.activeInHierarchy()) return "inactive, nothing happened";
+  engine::Canvas* canvas = engine::Canvas::RootOf(target);
+  if (!canvas) return "not on the screen, nothing happened";
+  canvas->ApplyLayout();
+  engine::Vec2 centre = target.Position();
+  if (auto* rect = target.GetComponent<engine::RectTransform>()) {
+    engine::Rect r = rect->LocalRect();
+    centre = rect->LocalToCanvas({r.x + r.width * 0.5f, r.y + r.height * 0.5f});
+  }
+  engine::Selectable* wanted = engine::UiInput::HandlerOf(target);
+  engine::TapResult tap = engine::UiInput::TapScreen(scene, canvas->CanvasToScreen(centre));
+  if (wanted && tap.target == wanted) {
+    if (tap.result == UiResult::Done || tap.result == UiResult::Unchanged) return {};
+    return std::string(engine::UiInput::Describe(tap.result)) + ", nothing happened";
+  }
+  if (!tap.hit) return "nothing to tap there (missed), nothing happened";
+  if (!wanted && !tap.target && Within(tap.hit, target)) return "not selectable, nothing happened";
+  engine::GameObject& top = tap.target ? tap.target->gameObject() : *tap.hit;
+  if (tap.result == UiResult::Done || tap.result == UiResult::Unchanged) {
+    return top.Path() + " lies on top there and took the tap";
+  }
+  return "covered by " + top.Path() + " (" + engine::UiInput::Describe(tap.result) +
+         "), nothing happened";
+}
+
+}  // namespace
+
+void ScriptRunner::Tap(const std::string& what, engine::GameObject& target) {
+  App& running = Started();
+  if (running.Paused()) throw ScriptError("the app is in the background");
+  auto note = std::make_shared<std::string>();
+  engine::GameObject* object = &target;
+  running.Host().input().Queue(
+      [note, object](engine::Scene& scene) { *note = ClickAsPerson(scene, *object); });
+  running.RunFrames(1);
+  if (!note->empty()) err << what << ": " << *note << '\n';
+}
+
 App& ScriptRunner::Started() {
   if (!app.Running()) throw ScriptError("the app is not started (use start)");
   return app;
@@ -200,24 +337,24 @@ void ScriptRunner::RegisterCommands() {
                         app.GetOptions().locale = a[0];
                       },
                       1, 1, "lang LOCALE"};
-  commands["set"] = {[this](auto& a, auto&) {
-                       auto& store = app.Store();
+  commands["set"] = {[this](auto& a, const std::string& rest) {
                        const std::string& key = a[0];
+                       if (a[1] != "string" && a.size() != 3) {
+                         throw ScriptError("usage: set KEY int|float|string VALUE");
+                       }
+                       auto& store = app.Store();
                        if (a[1] == "int") {
-                         long v = ParseInteger(a[2], "int");
-                         if (v < INT32_MIN || v > INT32_MAX) throw ScriptError("int out of range");
-                         store.SetInt(key, static_cast<int>(v));
+                         store.SetInt(key, ParseInt32(a[2], "int"));
                        } else if (a[1] == "float") {
                          store.SetFloat(key, static_cast<float>(ParseNumber(a[2], "float")));
                        } else if (a[1] == "string") {
-                         nlohmann::json v = ParseValue(a[2]);
-                         store.SetString(key, v.is_string() ? v.get<std::string>() : a[2]);
+                         store.SetString(key, FreeText(rest, 2));
                        } else {
                          throw ScriptError("type must be int, float or string: " + a[1]);
                        }
                        store.Save();
                      },
-                     3, 3, "set KEY int|float|string VALUE"};
+                     3, kAnyCount, "set KEY int|float|string VALUE"};
   commands["start"] = {[this](auto&, auto&) {
                          if (app.Running()) throw ScriptError("the app is already started");
                          app.Launch();
@@ -244,20 +381,24 @@ void ScriptRunner::RegisterCommands() {
                         },
                         1, 1, "frames N"};
   commands["rand"] = {[](auto& a, auto&) {
-                        for (auto& w : a) {
-                          engine::Random::Force(static_cast<int>(ParseInteger(w, "rand")));
-                        }
+                        // All or nothing: a bad value queues none of the line.
+                        std::vector<int> values;
+                        for (auto& w : a) values.push_back(ParseInt32(w, "rand"));
+                        for (int v : values) engine::Random::Force(v);
                       },
-                      1, 1000, "rand V..."};
+                      1, kAnyCount, "rand V..."};
   commands["dice"] = {[](auto& a, auto&) {
+                        std::vector<int> faces;
                         for (auto& w : a) {
-                          long f = ParseInteger(w, "dice");
+                          int f = ParseInt32(w, "dice");
                           if (f < 1 || f > 6) throw ScriptError("a die face is 1 to 6: " + w);
-                          engine::Random::Force(static_cast<int>(f - 1));
+                          faces.push_back(f);
                         }
+                        for (int f : faces) engine::Random::Force(f - 1);
                       },
-                      1, 1000, "dice F..."};
-  commands["state"] = {[this](auto&, auto&) { *outPtr << State().dump() << '\n'; }, 0, 0, "state"};
+                      1, kAnyCount, "dice F..."};
+  commands["state"] = {[this](auto&, auto&) { *outPtr << State().dump() << '\n'; }, 0, 0, "state",
+                       true};
   commands["expect"] = {[this](auto& a, auto&) {
                           static const char* kOps[] = {"==", "!=", "<", "<=", ">", ">=", "has"};
                           if (std::find(std::begin(kOps), std::end(kOps), a[1]) == std::end(kOps)) {
@@ -277,7 +418,7 @@ void ScriptRunner::RegisterCommands() {
                                  << l.text << '\n';
                        }
                      },
-                     0, 0, "log"};
+                     0, 0, "log", true};
   commands["sounds"] = {[this](auto&, auto&) {
                           const auto& rec = engine::Audio::Records();
                           if (soundsSeen > rec.size()) soundsSeen = 0;
@@ -289,7 +430,7 @@ void ScriptRunner::RegisterCommands() {
                           *outPtr << '\n';
                           soundsSeen = rec.size();
                         },
-                        0, 0, "sounds"};
+                        0, 0, "sounds", true};
   commands["events"] = {[this](auto&, auto&) {
                           const auto& ev = RemoteServicesManager::LoggedEvents();
                           if (eventsSeen > ev.size()) eventsSeen = 0;
@@ -298,7 +439,7 @@ void ScriptRunner::RegisterCommands() {
                           }
                           eventsSeen = ev.size();
                         },
-                        0, 0, "events"};
+                        0, 0, "events", true};
   commands["prefs"] = {[this](auto& a, auto&) {
                          auto& store = app.Store();
                          // Entries are (key, value as text, type).
@@ -310,12 +451,10 @@ void ScriptRunner::RegisterCommands() {
                          }
                          *outPtr << a[0] << " absent\n";
                        },
-                       1, 1, "prefs KEY"};
+                       1, 1, "prefs KEY", true};
   commands["expect-printed"] = {
       [this](auto&, const std::string& rest) {
-        std::string want = rest;
-        if (want.size() >= 2 && want.front() == '"' && want.back() == '"')
-          want = want.substr(1, want.size() - 2);
+        std::string want = FreeText(rest, 0);
         for (auto& l : lastPrinted) {
           if (l == want) return;
         }
@@ -324,21 +463,21 @@ void ScriptRunner::RegisterCommands() {
         throw ExpectFailed("no line \"" + want +
                            "\" in the last output:" + (found.empty() ? " nothing" : found));
       },
-      1, 1000, "expect-printed TEXT"};
+      1, kAnyCount, "expect-printed TEXT"};
   commands["tap"] = {[this](auto& a, auto&) {
                        App& running = Started();
                        engine::GameObject* target = nullptr;
                        std::string what = a[0];
                        if (a[0] == "die") {
                          if (a.size() != 2) throw ScriptError("usage: tap die N");
-                         int seat = static_cast<int>(ParseInteger(a[1], "seat"));
+                         int seat = ParseInt32(a[1], "seat");
                          if (seat < 1 || seat > 4) throw ScriptError("a seat is 1 to 4");
                          target = DieObject(running.GetScene(), seat);
                          what = "die " + a[1];
                        } else if (a[0] == "pin") {
                          if (a.size() != 3) throw ScriptError("usage: tap pin N K");
-                         int seat = static_cast<int>(ParseInteger(a[1], "seat"));
-                         int pin = static_cast<int>(ParseInteger(a[2], "pin"));
+                         int seat = ParseInt32(a[1], "seat");
+                         int pin = ParseInt32(a[2], "pin");
                          if (seat < 1 || seat > 4 || pin < 1 || pin > 4) {
                            throw ScriptError("a seat and a pin are 1 to 4");
                          }
@@ -349,7 +488,7 @@ void ScriptRunner::RegisterCommands() {
                          target = FindObject(a[0]);
                        }
                        if (!target) throw ScriptError("no object for " + what);
-                       Deliver("tap " + what, [target] { return engine::UiInput::Click(*target); });
+                       Tap("tap " + what, *target);
                      },
                      1, 3, "tap NAME | tap die N | tap pin N K"};
   commands["toggle"] = {[this](auto& a, auto&) {
@@ -363,14 +502,12 @@ void ScriptRunner::RegisterCommands() {
   commands["type"] = {[this](auto& a, const std::string& rest) {
                         auto* field = FindObject(a[0])->template GetComponent<engine::InputField>();
                         if (!field) throw ScriptError(a[0] + " is not a text field");
-                        std::string text = rest.substr(rest.find(a[0]) + a[0].size());
-                        text.erase(0, text.find_first_not_of(" \t"));
-                        nlohmann::json v = ParseValue(text.empty() ? "\"\"" : text);
-                        if (v.is_string()) text = v.get<std::string>();
+                        std::string text = FreeText(rest, 1);
+                        if (!ValidUtf8(text)) throw ScriptError("the text is not valid UTF-8");
                         Deliver("type " + a[0],
                                 [field, text] { return engine::UiInput::TypeText(*field, text); });
                       },
-                      2, 1000, "type NAME TEXT"};
+                      2, kAnyCount, "type NAME TEXT"};
   commands["key"] = {
       [this](auto& a, auto&) {
         engine::KeyCode key;
@@ -408,7 +545,7 @@ void ScriptRunner::RegisterCommands() {
                                  << ' ' << r.width << ' ' << r.height
                                  << (o->activeInHierarchy() ? " shown" : " hidden") << '\n';
                        },
-                       1, 1, "where NAME"};
+                       1, 1, "where NAME", true};
   commands["config"] = {[this](auto& a, auto&) {
                           // The values remote configuration sets at start.
                           static const std::map<std::string, int*> kFields = {
@@ -424,9 +561,7 @@ void ScriptRunner::RegisterCommands() {
                                 "DICE_ONE_BLOCKED and EQU_MODE, not " +
                                 a[0]);
                           }
-                          long v = ParseInteger(a[1], "config");
-                          if (v < INT32_MIN || v > INT32_MAX) throw ScriptError("out of range");
-                          *it->second = static_cast<int>(v);
+                          *it->second = ParseInt32(a[1], "config");
                         },
                         2, 2, "config NAME VALUE"};
   commands["reset-settings"] = {[this](auto&, auto&) {
@@ -474,7 +609,7 @@ void ScriptRunner::RunLine(const std::string& raw) {
     throw;
   }
   outPtr = realOut;
-  if (words[0] != "expect-printed" && !captured.str().empty()) {
+  if (c.prints) {
     lastPrinted.clear();
     std::istringstream lines(captured.str());
     for (std::string l; std::getline(lines, l);) lastPrinted.push_back(l);
@@ -508,6 +643,12 @@ int ScriptRunner::RunText(const std::string& text, const std::string& name) {
 }
 
 int ScriptRunner::RunFile(const std::string& file) {
+  std::error_code ec;
+  // A folder opens as a stream on Linux and reads as nothing: an empty script that passes.
+  if (std::filesystem::is_directory(file, ec)) {
+    err << file << ":0: cannot read the script: it is a folder\n";
+    return 2;
+  }
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     err << file << ":0: cannot read the script\n";
@@ -515,6 +656,10 @@ int ScriptRunner::RunFile(const std::string& file) {
   }
   std::stringstream buf;
   buf << in.rdbuf();
+  if (in.bad()) {
+    err << file << ":0: cannot read the script\n";
+    return 2;
+  }
   return RunText(buf.str(), file);
 }
 

@@ -36,6 +36,9 @@ class ScriptRunner {
 
   /// Splits a line into words; a "quoted string" is one word, with \" and \\ escapes.
   static std::vector<std::string> Tokenize(const std::string& line);
+  /// The free text of a line after its first `skip` words: one "quoted string" alone is its
+  /// content, anything else the text as it stands (trimmed).
+  static std::string FreeText(const std::string& rest, std::size_t skip);
   /// The value at a path such as seats[1].pins[0].pos; nullopt when the path leads nowhere.
   static std::optional<nlohmann::json> Lookup(const nlohmann::json& root, const std::string& path);
   /// Compares found against a script value with one of == != < <= > >= has.
@@ -50,18 +53,29 @@ class ScriptRunner {
     std::size_t minArgs;
     std::size_t maxArgs;
     const char* usage;
+    /// Its output, even none, is what expect-printed reads next.
+    bool prints = false;
+  };
+  struct Word {
+    std::string text;
+    /// Where the word ends in the line.
+    std::size_t end;
   };
   class ExpectFailed : public std::runtime_error {
    public:
     using std::runtime_error::runtime_error;
   };
 
+  static std::vector<Word> Scan(const std::string& line);
   void RegisterCommands();
   void RunLine(const std::string& line);
   App& Started();
   engine::GameObject* FindObject(const std::string& nameOrPath);
   /// Queues a person's input for the next frame, runs that frame and notes input that did nothing.
   void Deliver(const std::string& what, std::function<engine::UiResult()> act);
+  /// Taps the centre of the object's rectangle as a person's click there would, through the
+  /// screen and the hit test; says on stderr when the tap did nothing or went to something else.
+  void Tap(const std::string& what, engine::GameObject& target);
   nlohmann::json State();
 
   App app;

@@ -60,6 +60,8 @@ void BuildPin(engine::GameObject& pins, Player& seat, int n, int k, PlayersManag
   pin.pinButton = &piece.AddComponent<engine::Button>();
   pin.pinButton->interactable = false;
   pin.pinButton->onClick.AddListener([&pin] { pin.PinClicked(); });
+  // The pin's rectangle is its figure's size, centred on its field.
+  engine::RectTransform::Of(piece).sizeDelta = {0.032f, 0.040f};
 
   engine::GameObject& selector = piece.CreateChild("selector");
   Centred(selector, {}, {0.046f, 0.046f});
