@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <iostream>
+#include <memory>
 
 #include "cli/App.h"
 #include "engine/Loop.h"
@@ -9,26 +10,60 @@
 
 namespace brisquel {
 
+using engine::sdl::HostOptions;
+
+std::string WindowSizeProblem(std::string_view text) {
+  auto size = HostOptions::ParseSize(text);
+  std::string quoted = "'" + std::string(text) + "'";
+  if (!size) return quoted + " is not WIDTHxHEIGHT, such as 480x800";
+  auto [w, h] = *size;
+  if (w < HostOptions::kMinWidth || h < HostOptions::kMinHeight) {
+    return quoted + " is smaller than " + std::to_string(HostOptions::kMinWidth) + "x" +
+           std::to_string(HostOptions::kMinHeight);
+  }
+  if (w > HostOptions::kMaxSide || h > HostOptions::kMaxSide) {
+    return quoted + " is larger than " + std::to_string(HostOptions::kMaxSide) + "x" +
+           std::to_string(HostOptions::kMaxSide);
+  }
+  return {};
+}
+
+std::string SpeedProblem(float speed) {
+  if (speed > 0.0f && speed <= kMaxSpeed) return {};
+  return "the speed must be above 0 and at most " + std::to_string(static_cast<int>(kMaxSpeed));
+}
+
 int RunWindowGame(const WindowArgs& args) {
-  engine::sdl::HostOptions options;
-  if (auto size = engine::sdl::HostOptions::ParseSize(args.window)) {
-    options.windowWidth = size->first;
-    options.windowHeight = size->second;
-  } else {
-    std::cerr << "brisquel: --window wants WIDTHxHEIGHT, such as 480x800\n";
+  std::string problem = WindowSizeProblem(args.window);
+  if (problem.empty()) problem = SpeedProblem(args.speed);
+  if (problem.empty() && args.quitAfterFrames < 0) problem = "the frame count must be 1 or more";
+  if (!problem.empty()) {
+    std::cerr << "brisquel: " << problem << '\n';
     return 2;
   }
-  if (!(args.speed > 0.0f)) {
-    std::cerr << "brisquel: --speed must be above 0\n";
-    return 2;
-  }
+  HostOptions options;
+  auto size = HostOptions::ParseSize(args.window);
+  options.windowWidth = size->first;
+  options.windowHeight = size->second;
+  options.fitScreen = args.windowGiven;
   options.speed = args.speed;
   options.audio = args.audio;
   options.screenshotDir = args.dataDir;
   App app({args.dataDir, args.seed, {}});
   app.BeginLaunch();
   // The window, its sound and its screen must be in place before the scene's first hooks run.
-  engine::sdl::SdlHost host(options);
+  std::unique_ptr<engine::sdl::SdlHost> opened;
+  try {
+    opened = std::make_unique<engine::sdl::SdlHost>(options);
+  } catch (const engine::sdl::NoDisplay& e) {
+    std::cerr << "brisquel: " << e.what()
+              << ": set DISPLAY or WAYLAND_DISPLAY, or use --headless\n";
+    return 1;
+  } catch (const engine::sdl::WindowTooLarge& e) {
+    std::cerr << "brisquel: --window " << args.window << ": " << e.what() << '\n';
+    return 2;
+  }
+  engine::sdl::SdlHost& host = *opened;
   app.EndLaunch();
   engine::Loop loop(app.GetScene());
   long checks = 0;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace brisquel {
 
@@ -11,13 +12,26 @@ struct WindowArgs {
   std::filesystem::path dataDir;
   std::uint64_t seed = 1;
   std::string window = "480x800";
+  /// The window was asked for: it must fit the screen.
+  bool windowGiven = false;
   float speed = 1.0f;
   bool audio = true;
   /// Quit after this many frames (0: run until the window closes), for measurements.
   long quitAfterFrames = 0;
 };
 
-/// Opens the game's window and runs it until it closes; the exit code.
+/// Game time runs at most this many times faster than real time: beyond it a frame of real time
+/// holds so many game frames that the window stops answering.
+inline constexpr float kMaxSpeed = 100.0f;
+
+/// Why a window size such as "480x800" cannot work (its form, or outside 120x200 to 8192x8192),
+/// or empty.
+std::string WindowSizeProblem(std::string_view text);
+/// Why a speed cannot work (it must be above 0 and at most kMaxSpeed), or empty.
+std::string SpeedProblem(float speed);
+
+/// Opens the game's window and runs it until it closes; the exit code: 2 for arguments that
+/// cannot work (a window larger than the screen included), 1 when there is no display.
 int RunWindowGame(const WindowArgs& args);
 
 }  // namespace brisquel

@@ -1,6 +1,8 @@
 // brisquel: the game, its scripted headless runs and its match simulator.
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <iostream>
+#include <limits>
 #include <optional>
 #include <random>
 
@@ -17,6 +19,45 @@
 #endif
 
 namespace {
+
+// A plain decimal number from lo to hi, passed on in canonical form: CLI11 would otherwise read
+// "010" as octal and wrap "-1" round to the largest unsigned value.
+template <typename T>
+CLI::Validator WholeNumber(T lo, T hi) {
+  std::string range = std::to_string(lo) + " to " + std::to_string(hi);
+  return CLI::Validator(
+      [lo, hi, range](std::string& value) -> std::string {
+        T parsed{};
+        const char* end = value.data() + value.size();
+        auto [stop, error] = std::from_chars(value.data(), end, parsed);
+        if (value.empty() || error != std::errc{} || stop != end || parsed < lo || parsed > hi) {
+          return "'" + value + "' is not a whole number from " + range;
+        }
+        value = std::to_string(parsed);
+        return {};
+      },
+      "INT " + range);
+}
+
+CLI::Validator Speed() {
+  return CLI::Validator(
+      [](std::string& value) -> std::string {
+        double parsed = 0.0;
+        const char* end = value.data() + value.size();
+        auto [stop, error] = std::from_chars(value.data(), end, parsed);
+        if (value.empty() || error != std::errc{} || stop != end) {
+          return "'" + value + "' is not a number";
+        }
+        std::string problem = brisquel::SpeedProblem(static_cast<float>(parsed));
+        return problem.empty() ? problem : "'" + value + "': " + problem;
+      },
+      "FLOAT");
+}
+
+CLI::Validator WindowSize() {
+  return CLI::Validator(
+      [](std::string& value) -> std::string { return brisquel::WindowSizeProblem(value); }, "WxH");
+}
 
 std::filesystem::path DataDir(const std::string& option) {
   std::optional<std::filesystem::path> override;
@@ -46,26 +87,38 @@ int main(int argc, char** argv) {
   std::uint64_t seed = 1;
   bool headless = false;
   cli.add_option("--data-dir", dataDir, "Folder of the settings store and the log");
-  cli.add_option("--seed", seed, "Seed of the random source");
+  const auto kSeeds = WholeNumber<std::uint64_t>(0, std::numeric_limits<std::uint64_t>::max());
+  cli.add_option("--seed", seed, "Seed of the random source")->transform(kSeeds);
   cli.add_flag("--headless", headless, "Run without a window");
   brisquel::WindowArgs window;
-  cli.add_option("--window", window.window,
-                 "Window size in pixels, WIDTHxHEIGHT (default 480x800)");
-  cli.add_option("--speed", window.speed, "Game time runs this many times faster than real time");
+  cli.add_option("--window", window.window, "Window size in pixels, WIDTHxHEIGHT (default 480x800)")
+      ->transform(WindowSize());
+  cli.add_option("--speed", window.speed,
+                 "Game time runs this many times faster than real time (above 0, at most 100)")
+      ->transform(Speed());
   bool mute = false;
   cli.add_flag("--no-audio", mute, "Open no sound device");
   cli.add_option("--quit-after-frames", window.quitAfterFrames,
-                 "Quit after N frames and print what they cost (for measurements)");
+                 "Quit after N frames and print what they cost (for measurements)")
+      ->transform(WholeNumber<long>(1, std::numeric_limits<long>::max()));
 
   auto* script = cli.add_subcommand("script", "Run the game headless from a script");
   std::string scriptFile;
   script->add_option("FILE", scriptFile, "The script")->required();
   script->add_option("--data-dir", dataDir, "Folder of the settings store and the log");
-  script->add_option("--seed", seed, "Seed of the random source");
+  script->add_option("--seed", seed, "Seed of the random source")->transform(kSeeds);
 
   brisquel::AddSimulateCommand(cli);
 
-  CLI11_PARSE(cli, argc, argv);
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::RuntimeError& e) {
+    // A subcommand that ran to its end, with its own exit code.
+    return cli.exit(e);
+  } catch (const CLI::ParseError& e) {
+    // --help and --version end here too, with 0; an option that cannot work is a usage error.
+    return cli.exit(e) == 0 ? 0 : 2;
+  }
 
   try {
     if (*script) {
@@ -77,6 +130,7 @@ int main(int argc, char** argv) {
     if (cli.count("--seed") == 0) seed = std::random_device{}();
     if (headless) return RunHeadlessGame(dataDir, seed);
     window.dataDir = DataDir(dataDir);
+    window.windowGiven = cli.count("--window") > 0;
     window.seed = seed;
     window.audio = !mute;
     return brisquel::RunWindowGame(window);

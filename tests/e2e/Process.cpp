@@ -27,12 +27,15 @@ std::vector<std::string> Environment(const EnvChanges& changes) {
     std::string key = entry.substr(0, entry.find('='));
     if (!changes.count(key)) out.push_back(entry);
   }
-  for (const auto& [k, v] : changes) out.push_back(k + "=" + v);
+  for (const auto& [k, v] : changes) {
+    if (v != kUnset) out.push_back(k + "=" + v);
+  }
   return out;
 }
 
 // Everything is prepared before fork(): the child only redirects and execs.
-pid_t Spawn(const std::vector<std::string>& argv, const EnvChanges& env, int stdoutFd, int keepFd) {
+pid_t Spawn(const std::vector<std::string>& argv, const EnvChanges& env, int stdoutFd, int keepFd,
+            bool stderrToo = false) {
   std::vector<std::string> envStrings = Environment(env);
   std::vector<char*> args;
   for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
@@ -47,6 +50,7 @@ pid_t Spawn(const std::vector<std::string>& argv, const EnvChanges& env, int std
   int devNull = open("/dev/null", O_RDONLY);
   if (devNull >= 0) dup2(devNull, 0);
   if (stdoutFd >= 0) dup2(stdoutFd, 1);
+  if (stdoutFd >= 0 && stderrToo) dup2(stdoutFd, 2);
   for (int fd = 3; fd < 256; ++fd)
     if (fd != keepFd) close(fd);
   execve(args[0], args.data(), envp.data());
@@ -80,13 +84,13 @@ std::string FindInPath(const std::string& program) {
 }
 
 RunResult RunCommand(const std::vector<std::string>& argv, const EnvChanges& env,
-                     std::chrono::milliseconds timeout) {
+                     std::chrono::milliseconds timeout, bool withStderr) {
   RunResult result;
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) return result;
   std::vector<std::string> resolved = argv;
   resolved[0] = FindInPath(argv[0]);
-  pid_t pid = Spawn(resolved, env, fds[1], -1);
+  pid_t pid = Spawn(resolved, env, fds[1], -1, withStderr);
   close(fds[1]);
   auto deadline = Clock::now() + timeout;
   char buffer[4096];

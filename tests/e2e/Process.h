@@ -10,8 +10,10 @@
 
 namespace e2e {
 
-/// The environment a child starts with: this process's own, with these entries replaced.
+/// The environment a child starts with: this process's own, with these entries replaced; an
+/// entry whose value is kUnset is left out.
 using EnvChanges = std::map<std::string, std::string>;
+inline const std::string kUnset = "<unset>";
 
 /// What a finished command printed and how it ended (-1 when it did not end in time).
 struct RunResult {
@@ -19,9 +21,10 @@ struct RunResult {
   std::string out;
 };
 
-/// Runs a command to its end, or kills it after the timeout; stderr goes to the test's stderr.
+/// Runs a command to its end, or kills it after the timeout; stderr goes to the test's stderr,
+/// or into `out` with stdout when `withStderr`.
 RunResult RunCommand(const std::vector<std::string>& argv, const EnvChanges& env,
-                     std::chrono::milliseconds timeout);
+                     std::chrono::milliseconds timeout, bool withStderr = false);
 
 /// A child process that lives as long as this object: the destructor stops it (SIGTERM, then
 /// SIGKILL after two seconds) and reaps it, so a failing test leaves nothing running.

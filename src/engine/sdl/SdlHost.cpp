@@ -40,6 +40,32 @@ int DropIdleMotion(void*, SDL_Event* e) {
 std::string SdlError(const char* what) {
   return std::string(what) + ": " + SDL_GetError();
 }
+
+std::string SizeText(std::int64_t w, std::int64_t h) {
+  return std::to_string(w) + "x" + std::to_string(h);
+}
+
+// With no display SDL falls back to a driver that shows nothing; chosen on purpose it is fine.
+void RequireDisplay() {
+  const char* chosen = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  if (chosen && *chosen) return;
+  std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if (driver == "offscreen" || driver == "dummy") {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    throw NoDisplay("no display found (SDL chose its " + driver + " driver)");
+  }
+}
+
+void RequireFitsScreen(int w, int h) {
+  std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if (driver == "offscreen" || driver == "dummy") return;
+  SDL_DisplayMode mode;
+  if (SDL_GetDesktopDisplayMode(0, &mode) != 0 || mode.w <= 0 || mode.h <= 0) return;
+  if (w <= mode.w && h <= mode.h) return;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  throw WindowTooLarge("a window of " + SizeText(w, h) + " is larger than the screen, " +
+                       SizeText(mode.w, mode.h));
+}
 }  // namespace
 
 std::optional<std::pair<int, int>> HostOptions::ParseSize(std::string_view text) {
@@ -100,6 +126,8 @@ SdlHost::Impl::Impl(const HostOptions& o) : opts(o) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     throw std::runtime_error(SdlError("SDL video"));
   }
+  RequireDisplay();
+  if (o.fitScreen) RequireFitsScreen(o.windowWidth, o.windowHeight);
   window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                             std::max(1, o.windowWidth), std::max(1, o.windowHeight),
                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -117,7 +145,7 @@ SdlHost::Impl::Impl(const HostOptions& o) : opts(o) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     throw std::runtime_error(error);
   }
-  SDL_SetWindowMinimumSize(window, 120, 200);
+  SDL_SetWindowMinimumSize(window, HostOptions::kMinWidth, HostOptions::kMinHeight);
   SDL_SetEventFilter(DropIdleMotion, nullptr);
   ttf = TTF_Init() == 0;
   if (!ttf) Log::Error(std::string("Text: SDL_ttf did not start: ") + TTF_GetError());
@@ -323,7 +351,28 @@ std::optional<Picture> SdlHost::ReadPixels(Scene& scene, int superSize) {
   impl->scene = &scene;
   auto [dw, dh] = impl->Drawable();
   int s = std::max(1, superSize);
-  Picture picture{dw * s, dh * s, {}};
+  // Measured before anything is allocated: SDL itself would overflow on a large enough picture.
+  std::int64_t w = std::int64_t{dw} * s;
+  std::int64_t h = std::int64_t{dh} * s;
+  std::int64_t side = opts.maxCaptureSide;
+  if (s > 1) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(impl->renderer, &info) == 0) {
+      if (info.max_texture_width > 0) side = std::min<std::int64_t>(side, info.max_texture_width);
+      if (info.max_texture_height > 0) side = std::min<std::int64_t>(side, info.max_texture_height);
+    }
+  }
+  if (w <= 0 || h <= 0) {
+    Log::Error("Screenshot: the window has no pixels to read");
+    return std::nullopt;
+  }
+  if (w > side || h > side || w * h > opts.maxCapturePixels) {
+    Log::Error("Screenshot: a picture of " + SizeText(w, h) + " is larger than the " +
+               SizeText(side, side) + " and " + std::to_string(opts.maxCapturePixels) +
+               " pixels allowed");
+    return std::nullopt;
+  }
+  Picture picture{static_cast<int>(w), static_cast<int>(h), {}};
   SDL_Texture* target = nullptr;
   if (s > 1) {
     target = SDL_CreateTexture(impl->renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET,

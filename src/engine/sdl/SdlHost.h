@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -18,11 +19,31 @@ class SdlAudioDevice;
 class SdlRenderer;
 struct Letterbox;
 
+/// Thrown when SDL finds no display and nobody chose a display-less video driver.
+class NoDisplay : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+/// Thrown when the window asked for is larger than the screen it would open on.
+class WindowTooLarge : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 /// How the window game runs.
 struct HostOptions {
+  /// The smallest window a person can drag it to, and the largest side asked for at start.
+  static constexpr int kMinWidth = 120;
+  static constexpr int kMinHeight = 200;
+  static constexpr int kMaxSide = 8192;
+
   /// The window's size in screen coordinates at start; it stays resizable.
   int windowWidth = 480;
   int windowHeight = 800;
+  /// Refuse (WindowTooLarge) a window larger than the screen, for a size a person asked for. A
+  /// display-less driver (dummy, offscreen) has no screen to compare with.
+  bool fitScreen = false;
   /// Game time runs this many times faster than real time (for tests); frames still advance in
   /// steps of about 1/60 s (at most a quarter more), only the last of a burst is drawn.
   float speed = 1.0f;
@@ -38,6 +59,10 @@ struct HostOptions {
   std::filesystem::path defaultFont = "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf";
   /// Where screenshots with a relative name are written; empty for the working folder.
   std::filesystem::path screenshotDir;
+  /// The largest picture ReadPixels makes, a side and in all; beyond it a capture fails with a
+  /// log line instead of allocating gigabytes (a large window read back three times its size).
+  int maxCaptureSide = 16384;
+  std::int64_t maxCapturePixels = std::int64_t{128} << 20;
   std::string title = "Brisquel";
   /// The window icon, as a resource path; none when it does not exist.
   std::string iconSprite = "Sprites/icon";
@@ -83,7 +108,9 @@ struct RunStats {
 /// results posted from other threads), so an idle menu costs next to no CPU.
 ///
 /// Honours SDL's own variables (SDL_VIDEODRIVER, SDL_RENDER_DRIVER, SDL_AUDIODRIVER, ...).
-/// Throws std::runtime_error when no window can be opened.
+/// Throws NoDisplay when SDL falls back to a display-less driver that SDL_VIDEODRIVER did not
+/// ask for (it would run with no window to see), WindowTooLarge as options.fitScreen says, and
+/// std::runtime_error when no window can be opened.
 class SdlHost : public FramePresenter {
  public:
   explicit SdlHost(HostOptions options = {});
@@ -102,7 +129,8 @@ class SdlHost : public FramePresenter {
   bool HasInput() const override;
 
   /// Draws `scene` now, without showing it, and reads the whole drawable back (letterbox
-  /// included), `superSize` times its size on each side.
+  /// included), `superSize` times its size on each side; nothing (and a log line) when that
+  /// picture would be larger than the options or the renderer allow.
   std::optional<Picture> ReadPixels(Scene& scene, int superSize = 1);
   /// The next frame repaints the whole window rather than what changed.
   void RepaintAll();

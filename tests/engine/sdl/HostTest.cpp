@@ -10,6 +10,11 @@
 #include "engine/sdl/Letterbox.h"
 #include "support/TempDir.h"
 
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
 namespace {
 
 using engine::Screen;
@@ -151,6 +156,64 @@ TEST_F(HostTest, TheGamesScreenshotsGoThroughTheHost) {
   EXPECT_EQ(s->w, 1440);
   EXPECT_EQ(s->h, 2400);
   SDL_FreeSurface(s);
+}
+
+// A picture beyond the limits is refused before anything is allocated, with one log line, and
+// nothing is written; the limits themselves allow the game's 3x screenshot of a tall phone.
+TEST_F(HostTest, ACaptureLargerThanAllowedFailsWithOneLogLine) {
+  testsupport::TempDir dir;
+  struct Case {
+    const char* what;
+    int side;
+    std::int64_t pixels;
+    int superSize;
+    bool fits;
+  };
+  for (const Case& c : {Case{"within both limits", 2400, 1440 * 2400, 3, true},
+                        Case{"a side too long", 2399, 1440 * 2400, 3, false},
+                        Case{"too many pixels", 2400, 1440 * 2400 - 1, 3, false},
+                        Case{"the same window at its own size", 2399, 1440 * 2400 - 1, 1, true}}) {
+    auto o = Options(480, 800);
+    o.maxCaptureSide = c.side;
+    o.maxCapturePixels = c.pixels;
+    Open(o);
+    auto file = dir.path / (std::string(c.what) + ".png");
+    engine::LogCapture log;
+    EXPECT_EQ(host->Capture(scene, file, c.superSize), c.fits) << c.what;
+    EXPECT_EQ(std::filesystem::exists(file), c.fits) << c.what;
+    EXPECT_EQ(log.All().size(), c.fits ? 0u : 1u) << c.what;
+    host.reset();
+  }
+  // The defaults: a 1080 x 1920 window's 3x picture is made, a 6000 x 6000 one's is refused.
+  engine::sdl::HostOptions defaults;
+  EXPECT_GE(defaults.maxCapturePixels, std::int64_t{3240} * 5760);
+  EXPECT_GE(defaults.maxCaptureSide, 5760);
+  Open(6000, 6000);
+  engine::LogCapture log;
+  EXPECT_FALSE(host->ReadPixels(scene, 3).has_value());
+  ASSERT_EQ(log.All().size(), 1u);
+  EXPECT_NE(log.All()[0].text.find("18000x18000"), std::string::npos) << log.All()[0].text;
+}
+
+// Without a display SDL would fall back to a driver that shows nothing, and the game would run
+// unseen until killed; a driver chosen by SDL_VIDEODRIVER (the tests' dummy) is respected.
+TEST_F(HostTest, NoDisplayIsAnErrorUnlessADisplaylessDriverWasChosen) {
+  struct Saved {
+    const char* name;
+    std::optional<std::string> value;
+  };
+  std::vector<Saved> saved;
+  for (const char* name : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* v = std::getenv(name);
+    saved.push_back({name, v ? std::optional<std::string>(v) : std::nullopt});
+    unsetenv(name);
+  }
+  EXPECT_THROW(Open(480, 800), engine::sdl::NoDisplay);
+  EXPECT_FALSE(Screen::screenshotWriter);
+  for (const Saved& s : saved) {
+    if (s.value) setenv(s.name, s.value->c_str(), 1);
+  }
+  EXPECT_NO_THROW(Open(480, 800));
 }
 
 TEST_F(HostTest, TheHostsHooksLeaveWithIt) {

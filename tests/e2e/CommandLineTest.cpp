@@ -1,0 +1,104 @@
+// The game's command line as a person meets it: values that cannot work are refused with a clear
+// message and exit code 2, and the window game says so when there is no display to show it on
+// instead of running unseen until killed.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Process.h"
+
+namespace e2e {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+fs::path WorkDir(const std::string& name) {
+  fs::path dir = fs::path(E2E_WORK_DIR) / "command-line" / name;
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir;
+}
+
+RunResult Brisquel(const fs::path& data, std::vector<std::string> args, EnvChanges env) {
+  args.insert(args.begin(), {BRISQUEL_BIN, "--data-dir", data.string()});
+  env.emplace("SDL_AUDIODRIVER", "dummy");
+  env.emplace("SDL_RENDER_DRIVER", "software");
+  env.emplace("LC_ALL", "C");
+  return RunCommand(args, env, 30s, true);
+}
+
+TEST(CommandLine, ValuesThatCannotWorkAreRefused) {
+  struct Bad {
+    std::vector<std::string> args;
+    const char* message;
+  };
+  const char* kSeeds = "is not a whole number from 0 to 18446744073709551615";
+  for (const Bad& b : std::vector<Bad>{
+           {{"--window", "12000x12000"}, "--window: '12000x12000' is larger than 8192x8192"},
+           {{"--window", "8193x800"}, "--window: '8193x800' is larger than 8192x8192"},
+           {{"--window", "100x100"}, "--window: '100x100' is smaller than 120x200"},
+           {{"--window", "480x"}, "--window: '480x' is not WIDTHxHEIGHT"},
+           {{"--window", "480x800x2"}, "--window: '480x800x2' is not WIDTHxHEIGHT"},
+           {{"--speed", "1e8"}, "--speed: '1e8': the speed must be above 0 and at most 100"},
+           {{"--speed", "0"}, "--speed: '0': the speed must be above 0"},
+           {{"--speed", "nan"}, "--speed: 'nan': the speed must be above 0"},
+           {{"--speed", "fast"}, "--speed: 'fast' is not a number"},
+           {{"--seed", "-1"}, kSeeds},
+           {{"--seed", "18446744073709551616"}, kSeeds},
+           {{"--seed", "0x10"}, kSeeds},
+           {{"--quit-after-frames", "0"}, "--quit-after-frames: '0' is not a whole number from 1"},
+           {{"--quit-after-frames", "-5"}, "--quit-after-frames: '-5' is not a whole number"},
+           {{"script", "none.scn", "--seed", "-1"}, kSeeds},
+       }) {
+    fs::path data = WorkDir("bad");
+    // A value wrongly taken would open a window on the dummy driver and run until the timeout.
+    RunResult r = Brisquel(data, b.args, {{"SDL_VIDEODRIVER", "dummy"}});
+    std::string what = b.args[0] + " " + b.args[1];
+    EXPECT_EQ(r.exitCode, 2) << what << "\n" << r.out;
+    EXPECT_NE(r.out.find(b.message), std::string::npos) << what << "\n" << r.out;
+  }
+  // The bounds themselves are taken.
+  RunResult r = Brisquel(WorkDir("bounds"),
+                         {"--window", "120x200", "--speed", "100", "--seed", "18446744073709551615",
+                          "--quit-after-frames", "1", "--no-audio"},
+                         {{"SDL_VIDEODRIVER", "dummy"}});
+  EXPECT_EQ(r.exitCode, 0) << r.out;
+}
+
+TEST(CommandLine, WithNoDisplayTheWindowGameSaysSoAndEnds) {
+  RunResult r =
+      Brisquel(WorkDir("no-display"), {"--no-audio"},
+               {{"DISPLAY", kUnset}, {"WAYLAND_DISPLAY", kUnset}, {"SDL_VIDEODRIVER", kUnset}});
+  EXPECT_EQ(r.exitCode, 1) << r.out;
+  EXPECT_NE(r.out.find("no display found"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("--headless"), std::string::npos) << r.out;
+
+  // A display-less driver chosen on purpose is respected.
+  r = Brisquel(WorkDir("dummy"), {"--no-audio", "--quit-after-frames", "2"},
+               {{"DISPLAY", kUnset}, {"WAYLAND_DISPLAY", kUnset}, {"SDL_VIDEODRIVER", "dummy"}});
+  EXPECT_EQ(r.exitCode, 0) << r.out;
+}
+
+TEST(CommandLine, AWindowLargerThanTheScreenIsRefused) {
+  if (FindInPath("Xvfb").empty()) GTEST_SKIP() << "needs Xvfb";
+  Xvfb x(1024, 768);
+  ASSERT_FALSE(x.display().empty());
+  EnvChanges env{{"DISPLAY", x.display()}, {"SDL_VIDEODRIVER", "x11"}};
+  RunResult r = Brisquel(WorkDir("large"), {"--no-audio", "--window", "1000x2000"}, env);
+  EXPECT_EQ(r.exitCode, 2) << r.out;
+  EXPECT_NE(r.out.find("--window 1000x2000: a window of 1000x2000 is larger than the screen, "
+                       "1024x768"),
+            std::string::npos)
+      << r.out;
+  r = Brisquel(WorkDir("fits"), {"--no-audio", "--window", "1024x768", "--quit-after-frames", "2"},
+               env);
+  EXPECT_EQ(r.exitCode, 0) << r.out;
+}
+
+}  // namespace
+}  // namespace e2e
