@@ -4,24 +4,68 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/Resources.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+class Button;
+}
 
 namespace brisquel {
 
-/// The interface language: loads the stored language when it starts and applies it. Lives on the
-/// main interface.
+/// The interface language: applies the stored language when it starts and a picked one from the
+/// language picker, filling the main interface texts from the languages and rules tables. Lives
+/// on the main interface; its texts are wired by the scene, and one that is not wired is skipped.
 class Localization : public engine::Component {
  public:
+  static constexpr const char* kLanguagesPath = "Localization/Language/languages";
+  static constexpr const char* kRulesPath = "Localization/Language/rules";
+
   static inline int selectedLanguage = 0;
+  /// The columns of the current language's rules row: 1 the heading, 2 to 4 the rule sets.
   static inline std::vector<std::string> rulesTextParts;
 
+  engine::Text* gameTitleTextQuit = nullptr;
+  engine::Text* gameLeaveText = nullptr;
+  engine::Text* languageText = nullptr;
+  engine::Text* equipmentText = nullptr;
+  engine::Text* infoText = nullptr;
+  engine::Text* quitGameText = nullptr;
+  engine::Text* modeText = nullptr;
+  engine::Text* optionsText = nullptr;
+  engine::Text* musicVolume = nullptr;
+  engine::Text* sfxVolume = nullptr;
+  engine::Text* autoMove = nullptr;
+  engine::Text* rulesTypeText = nullptr;
+  engine::Text* rulesText = nullptr;
+  engine::Text* privacyPolicyText = nullptr;
+
+  /// The two tables and their rows as last loaded.
+  engine::Handle<engine::TextAsset> languages;
+  engine::Handle<engine::TextAsset> rules;
+  std::vector<std::string> translation;
+  std::vector<std::string> translationRules;
+
   void Start() override;
-  /// Applies a language to the interface texts.
+  /// A flag button of the picker: its name is a six-character prefix and the 1-based language
+  /// number. A name without a number changes nothing.
+  void OnClicked(const engine::Button& button);
+  /// Applies a language to the interface texts, stores it and reports it.
   void UpdateUI(int selectedLang);
+
+  /// Shows the heading and the description of rule set `gameMode` (1 to 3) from
+  /// `rulesTextParts`; any other rule set changes neither text. False when the row lacks the
+  /// columns, in which case only what was already assigned has changed.
+  static bool ApplyRuleTexts(int gameMode, engine::Text* heading, engine::Text* description);
 
   static void ResetStatics() {
     selectedLanguage = 0;
     rulesTextParts.clear();
   }
+
+ private:
+  // Fills the texts; stops quietly at the first missing table, row or column.
+  void ApplyTables();
 };
 
 }  // namespace brisquel
