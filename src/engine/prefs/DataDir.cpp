@@ -55,7 +55,11 @@ void RequirePrivate(const fs::path& dir) {
                              std::to_string(info.st_uid) +
                              "); use a folder of your own with --data-dir");
   }
-  if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+  // A folder writable by the user's own group is common under user-private groups (umask 002);
+  // only a group of other people is a risk.
+  const bool othersMayWrite = (info.st_mode & S_IWOTH) != 0;
+  const bool strangersGroupMayWrite = (info.st_mode & S_IWGRP) != 0 && info.st_gid != ::getegid();
+  if (othersMayWrite || strangersGroupMayWrite) {
     throw std::runtime_error("The data folder " + dir.string() +
                              " can be written by other users (mode " + Octal(info.st_mode) +
                              "); make it private (chmod 700) or use another --data-dir");

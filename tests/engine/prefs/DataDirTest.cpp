@@ -148,7 +148,7 @@ TEST_F(DataDirTest, FolderOthersCanWriteIsRefusedAndLeftAsItIs) {
     bool refused;
   };
   const Case cases[] = {
-      {"world-writable", 0777, true},   {"group-writable", 0770, true},
+      {"world-writable", 0777, true},   {"writable by our own group", 0770, false},
       {"others may write", 0703, true}, {"shared with the sticky bit", 01777, true},
       {"private", 0700, false},         {"readable by others", 0755, false},
   };
@@ -167,6 +167,22 @@ TEST_F(DataDirTest, FolderOthersCanWriteIsRefusedAndLeftAsItIs) {
     }
     EXPECT_EQ(threw, c.refused) << c.name;
     EXPECT_EQ(ModeOf(folder), static_cast<unsigned>(c.mode)) << c.name;
+  }
+}
+
+TEST_F(DataDirTest, FolderAnotherGroupCanWriteIsRefused) {
+  // Only root can hand a folder to a group it is not in.
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a folder to another group";
+  const fs::path folder = dir.path / "shared-group";
+  fs::create_directory(folder);
+  ASSERT_EQ(::chown(folder.c_str(), ::geteuid(), 65534), 0);
+  ASSERT_EQ(::chmod(folder.c_str(), 0770), 0);
+  try {
+    ResolveDataDir(folder, Environment({}));
+    ADD_FAILURE() << "a folder another group can write was taken";
+  } catch (const std::runtime_error& error) {
+    EXPECT_NE(std::string(error.what()).find("can be written by other users"), std::string::npos)
+        << error.what();
   }
 }
 
