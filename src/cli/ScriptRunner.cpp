@@ -332,6 +332,7 @@ nlohmann::json ScriptRunner::State() {
 }
 
 void ScriptRunner::RegisterCommands() {
+  RegisterPanelCommands();
   commands["lang"] = {[this](auto& a, auto&) {
                         if (app.Running()) throw ScriptError("lang must come before start");
                         app.GetOptions().locale = a[0];
@@ -483,6 +484,12 @@ void ScriptRunner::RegisterCommands() {
                          }
                          target = PinObject(running.GetScene(), seat, pin);
                          what = "pin " + a[1] + " " + a[2];
+                       } else if (a[0] == "flag") {
+                         if (a.size() != 2) throw ScriptError("usage: tap flag N");
+                         int number = ParseInt32(a[1], "flag");
+                         if (number < 1 || number > 40) throw ScriptError("a flag is 1 to 40");
+                         target = FlagObject(number);
+                         what = "flag " + a[1];
                        } else {
                          if (a.size() != 1) throw ScriptError("usage: tap NAME");
                          target = FindObject(a[0]);
@@ -490,7 +497,7 @@ void ScriptRunner::RegisterCommands() {
                        if (!target) throw ScriptError("no object for " + what);
                        Tap("tap " + what, *target);
                      },
-                     1, 3, "tap NAME | tap die N | tap pin N K"};
+                     1, 3, "tap NAME | tap die N | tap pin N K | tap flag N"};
   commands["toggle"] = {[this](auto& a, auto&) {
                           bool on = ParseOnOff(a[1]);
                           auto* toggle = FindObject(a[0])->template GetComponent<engine::Toggle>();

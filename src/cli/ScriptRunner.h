@@ -68,6 +68,10 @@ class ScriptRunner {
 
   static std::vector<Word> Scan(const std::string& line);
   void RegisterCommands();
+  /// The commands that read and move the interface's controls (ScriptPanelCommands.cpp).
+  void RegisterPanelCommands();
+  /// Flag button N (1 to 40) of the language picker.
+  engine::GameObject* FlagObject(int number);
   void RunLine(const std::string& line);
   App& Started();
   engine::GameObject* FindObject(const std::string& nameOrPath);
