@@ -16,6 +16,7 @@
 #include "rules/Player.h"
 #include "rules/PlayersManager.h"
 #include "rules/WinnerManager.h"
+#include "scene/AvatarsPanel.h"
 
 namespace brisquel {
 
@@ -151,10 +152,15 @@ nlohmann::json Snapshot(const engine::Scene&) {
   const WinnerManager* winners = gm ? gm->gameObject().GetComponent<WinnerManager>() : nullptr;
   j["winner"] = Winner(winners);
   nlohmann::json seats = nlohmann::json::array();
+  const UIManager* ui = gm ? gm->uiManager : nullptr;
   for (const Player* p : PlayersManager::allPlayers) {
-    if (p) seats.push_back(SeatState(*p, winners));
+    if (!p) continue;
+    nlohmann::json seat = SeatState(*p, winners);
+    seat.update(AvatarsSeatSnapshot(ui, p->playerId - 1));
+    seats.push_back(std::move(seat));
   }
   j["seats"] = seats;
+  j["avatars"] = AvatarsSnapshot(ui);
   return j;
 }
 
