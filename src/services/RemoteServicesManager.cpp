@@ -1,15 +1,185 @@
 #include "services/RemoteServicesManager.h"
 
+#include <charconv>
+#include <string_view>
+
+#include "app/GameManager.h"
+#include "engine/Log.h"
+#include "engine/config/Config.h"
+#include "rules/Player.h"
+#include "services/AnalyticsSink.h"
+#include "services/RemoteConfigProvider.h"
+
 namespace brisquel {
 
+namespace {
+
+constexpr const char* kAIControlKey = "AIControl";
+constexpr const char* kHomePlayerBoostKey = "HomePlayerBoost";
+constexpr const char* kDice1BlockedKey = "Dice1Blocked";
+constexpr const char* kEquipmentModeKey = "EquipmentMode";
+
+// A decimal integer as the platform's own parser reads one: white space around it and a leading
+// sign are allowed, anything else (or a value outside int) is not a number.
+std::optional<int> ParseDecimal(std::string_view text) {
+  constexpr std::string_view kSpace = " \t\n\v\f\r";
+  const auto first = text.find_first_not_of(kSpace);
+  if (first == std::string_view::npos) return std::nullopt;
+  text = text.substr(first, text.find_last_not_of(kSpace) - first + 1);
+  if (text.front() == '+') {
+    text.remove_prefix(1);
+    if (text.empty() || text.front() == '-') return std::nullopt;
+  }
+  int value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+int AIControlFrom(const std::string& text) {
+  std::optional<int> n = ParseDecimal(text);
+  if (!n) return 3;
+  return *n == 1 ? 2 : *n;
+}
+
+// HomePlayerBoost, Dice1Blocked and EquipmentMode: a switch of at most 1.
+int SwitchFrom(const std::string& text) {
+  std::optional<int> n = ParseDecimal(text);
+  if (!n) return 0;
+  return *n > 1 ? 1 : *n;
+}
+
+}  // namespace
+
+std::string RemoteServicesManager::PrivacyPolicyAddress(const engine::Config& config) {
+  std::string base = config.GetString("privacyPolicy.baseUrl");
+  while (!base.empty() && base.back() == '/') base.pop_back();
+  return base + "/Privacy_Policy.pdf";
+}
+
+void RemoteServicesManager::Use(Services given) {
+  services = std::move(given);
+  PrivacyPolicyURL = services.privacyPolicyURL;
+}
+
+void RemoteServicesManager::Start() {
+  if (dependencyStatus) {
+    InitializeServices();
+  } else if (!services.remoteConfig) {
+    state = State::Unavailable;
+    waiting.clear();
+  } else {
+    state = State::Checking;
+    services.remoteConfig->CheckDependencies([this, weak = std::weak_ptr<int>(alive)](bool ok) {
+      if (weak.expired()) return;
+      dependencyStatus = ok;
+      if (ok) {
+        InitializeServices();
+      } else {
+        // No retry and no message: the services stay off until the next start.
+        state = State::Unavailable;
+        waiting.clear();
+      }
+    });
+  }
+  gManager = GameManager::instance;
+}
+
+void RemoteServicesManager::InitializeServices() {
+  if (services.analytics) {
+    services.analytics->SetCollectionEnabled(true);
+    services.analytics->SetUserProperty("sign_up_method", "Google");
+  }
+  servicesUp = true;
+  while (!waiting.empty()) {
+    SendToSink(waiting.front());
+    waiting.pop_front();
+  }
+  SetDefaults();
+  FetchData();
+}
+
+void RemoteServicesManager::SetDefaults() {
+  services.remoteConfig->SetDefaults({
+      {kAIControlKey, "3"},
+      {kHomePlayerBoostKey, "0"},
+      {kDice1BlockedKey, "0"},
+      {kEquipmentModeKey, "1"},
+      {PRIVACY_POLICY_URL_KEY, services.privacyPolicyURL},
+      {SHOW_PRIVACY_POLICY_BUTTON_KEY, "false"},
+  });
+}
+
+void RemoteServicesManager::FetchData() {
+  state = State::Fetching;
+  services.remoteConfig->Fetch(kCacheExpiration, [this, weak = std::weak_ptr<int>(alive)](bool ok) {
+    if (weak.expired()) return;
+    if (!ok) engine::Log::Error(kFetchError);
+    // Not awaited: this start reads the values that were active before the fetch.
+    services.remoteConfig->Activate();
+    SetAIControl();
+    state = State::Ready;
+  });
+}
+
+void RemoteServicesManager::SetAIControl() {
+  const RemoteConfigProvider& config = *services.remoteConfig;
+  Player::AI_CONTROL = AIControlFrom(config.GetString(kAIControlKey));
+  Player::HOME_PLAYER_BOOST = SwitchFrom(config.GetString(kHomePlayerBoostKey));
+  Player::DICE_ONE_BLOCKED = SwitchFrom(config.GetString(kDice1BlockedKey));
+  GameManager::EQU_MODE = SwitchFrom(config.GetString(kEquipmentModeKey));
+  PrivacyPolicyURL = config.GetString(PRIVACY_POLICY_URL_KEY);
+  ShowPrivacyPolicyButton = config.GetBool(SHOW_PRIVACY_POLICY_BUTTON_KEY);
+}
+
 void RemoteServicesManager::LogEvent(const std::string& name) {
-  loggedEvents.push_back(name);
+  Log({name, "", std::nullopt});
+}
+
+void RemoteServicesManager::LogCurrentLevel(int level) {
+  Log({"progress", "level", level});
+}
+
+void RemoteServicesManager::LogScore(int score) {
+  Log({"post_score", "score", score});
+}
+
+void RemoteServicesManager::LogLevelUp(int level) {
+  Log({"level_up", "level", level});
+}
+
+void RemoteServicesManager::Log(Event event) {
+  record.Add(event.name);
+  if (RemoteServicesManager* current = Current()) current->Send(std::move(event));
+}
+
+RemoteServicesManager* RemoteServicesManager::Current() {
+  return GameManager::instance ? GameManager::instance->GetRemoteServices() : nullptr;
+}
+
+void RemoteServicesManager::Send(Event event) {
+  if (servicesUp) {
+    SendToSink(event);
+  } else if ((state == State::NotStarted || state == State::Checking) &&
+             waiting.size() < kMaxWaitingEvents) {
+    // The start-up events (the language applied) come before the check has answered.
+    waiting.push_back(std::move(event));
+  }
+}
+
+void RemoteServicesManager::SendToSink(const Event& event) {
+  if (!services.analytics) return;
+  if (event.value) {
+    services.analytics->LogEvent(event.name, event.parameter, *event.value);
+  } else {
+    services.analytics->LogEvent(event.name);
+  }
 }
 
 void RemoteServicesManager::ResetStatics() {
-  PrivacyPolicyURL = "https://brisquel.example/Privacy_Policy.pdf";
+  PrivacyPolicyURL = kDefaultPrivacyPolicyURL;
   ShowPrivacyPolicyButton = false;
-  loggedEvents.clear();
+  record.Clear();
 }
 
 }  // namespace brisquel
