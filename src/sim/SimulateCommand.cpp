@@ -216,23 +216,23 @@ void AddSimulateCommand(CLI::App& cli) {
   constexpr int kIntMin = std::numeric_limits<int>::min();
   constexpr int kIntMax = std::numeric_limits<int>::max();
   sub->add_option("--matches", run.matches, "Number of matches")
-      ->check(WholeNumber<Int64>("--matches", 1, kMaxMatches));
+      ->transform(WholeNumber<Int64>("--matches", 1, kMaxMatches));
   sub->add_option("--seats", run.match.seats, "Seats in play: 2 (1 and 3), 3 (1 to 3) or 4")
-      ->check(WholeNumber("--seats", 2, 4));
+      ->transform(WholeNumber("--seats", 2, 4));
   sub->add_option("--seed", run.seed, "Seed of the first match; match i plays seed + i")
-      ->check(WholeNumber<std::uint64_t>("--seed", 0, std::numeric_limits<std::uint64_t>::max()));
-  sub->add_option("--rules", run.match.rules, "Rule set")->check(WholeNumber("--rules", 1, 3));
+      ->transform(WholeNumber<std::uint64_t>("--seed", 0, std::numeric_limits<std::uint64_t>::max()));
+  sub->add_option("--rules", run.match.rules, "Rule set")->transform(WholeNumber("--rules", 1, 3));
   sub->add_option("--ai-control", run.match.aiControl, "AI_CONTROL, the strength rule's period")
-      ->check(WholeNumber("--ai-control", kIntMin, kIntMax));
+      ->transform(WholeNumber("--ai-control", kIntMin, kIntMax));
   sub->add_option("--home-boost", run.match.homeBoost, "HOME_PLAYER_BOOST")
-      ->check(WholeNumber("--home-boost", kIntMin, kIntMax));
+      ->transform(WholeNumber("--home-boost", kIntMin, kIntMax));
   sub->add_option("--dice1-blocked", run.match.dice1Blocked, "DICE_ONE_BLOCKED")
-      ->check(WholeNumber("--dice1-blocked", kIntMin, kIntMax));
+      ->transform(WholeNumber("--dice1-blocked", kIntMin, kIntMax));
   sub->add_flag("--flash", run.match.flash, "Flash speed from the first throw of each match");
   sub->add_option("--first", options->first, "The first die tapped: seat1 or random")
       ->check(OneOf("--first", {"seat1", "random"}));
   sub->add_option("--jobs", run.jobs, "Worker processes (at most one per match is used)")
-      ->check(WholeNumber("--jobs", 1, kMaxJobs));
+      ->transform(WholeNumber("--jobs", 1, kMaxJobs));
   sub->add_flag("--json", options->json, "The report as one JSON object");
   sub->add_option("--records", options->records, "Write one JSON line per match to FILE")
       ->check(NonEmpty("--records", "a file name"));
@@ -243,7 +243,7 @@ void AddSimulateCommand(CLI::App& cli) {
   sub->add_option("--worker-range", options->workerRange)->group("");
   sub->add_flag("--no-time-jump", options->noTimeJump)->group("");
   sub->add_option("--stuck-after", options->stuckAfter)
-      ->check(WholeNumber<Int64>("--stuck-after", 1, Int64{1} << 40))
+      ->transform(WholeNumber<Int64>("--stuck-after", 1, Int64{1} << 40))
       ->group("");
   sub->callback([options, sub] {
     // `brisquel --data-dir DIR simulate` names the folder as well as `simulate --data-dir DIR`.

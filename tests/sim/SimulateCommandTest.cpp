@@ -88,6 +88,15 @@ TEST(SimulateCommandTest, ValidOptionValuesAtTheirBoundsStillRun) {
   }
 }
 
+TEST(SimulateCommandTest, LeadingZerosAreDecimalNotOctal) {
+  REQUIRE_GAME_BINARY();
+  cli::Ran ran = RunBrisquel("simulate --matches 010 --seats 02 --json");
+  ASSERT_EQ(ran.exitCode, 0) << ran.err;
+  nlohmann::json j = nlohmann::json::parse(ran.out);
+  EXPECT_EQ(j["matches"], 10);
+  EXPECT_EQ(j["seats"], 2);
+}
+
 TEST(SimulateCommandTest, MoreJobsThanMatchesUseOneWorkerPerMatch) {
   REQUIRE_GAME_BINARY();
   testsupport::TempDir dir;
