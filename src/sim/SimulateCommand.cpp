@@ -220,7 +220,8 @@ void AddSimulateCommand(CLI::App& cli) {
   sub->add_option("--seats", run.match.seats, "Seats in play: 2 (1 and 3), 3 (1 to 3) or 4")
       ->transform(WholeNumber("--seats", 2, 4));
   sub->add_option("--seed", run.seed, "Seed of the first match; match i plays seed + i")
-      ->transform(WholeNumber<std::uint64_t>("--seed", 0, std::numeric_limits<std::uint64_t>::max()));
+      ->transform(
+          WholeNumber<std::uint64_t>("--seed", 0, std::numeric_limits<std::uint64_t>::max()));
   sub->add_option("--rules", run.match.rules, "Rule set")->transform(WholeNumber("--rules", 1, 3));
   sub->add_option("--ai-control", run.match.aiControl, "AI_CONTROL, the strength rule's period")
       ->transform(WholeNumber("--ai-control", kIntMin, kIntMax));
