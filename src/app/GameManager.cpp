@@ -52,6 +52,9 @@ void GameManager::LoadSettings() {
   firstRun = Prefs::GetInt("FirstRun");
   coins = Prefs::GetInt("Coins");
   if (auto* music = audioManager ? audioManager->backgroundMusic : nullptr) {
+    // The volume slider applies the stored loudness only when the interface starts; until then
+    // the music must not sound at full volume.
+    music->SetVolume(Prefs::GetFloat("MusicVolume"));
     if (soundOn != 0)
       music->Stop();
     else

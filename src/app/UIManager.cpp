@@ -1,5 +1,7 @@
 #include "app/UIManager.h"
 
+#include <utility>
+
 #include "app/AudioManager.h"
 #include "app/EventManager.h"
 #include "app/GameManager.h"
@@ -24,8 +26,14 @@ namespace brisquel {
 using engine::Time;
 
 void UIManager::Start() {
-  if (musicVolume) musicVolume->SetValue(AudioManager::MUSIC_VOLUME);
-  if (sfxVolume) sfxVolume->SetValue(AudioManager::SFX_VOLUME);
+  // The sliders' handlers apply the volumes. A stored volume the slider already shows (0) would
+  // not reach them and the music would play at full loudness, so they always hear the value.
+  for (auto [slider, volume] : {std::pair{musicVolume, AudioManager::MUSIC_VOLUME},
+                                std::pair{sfxVolume, AudioManager::SFX_VOLUME}}) {
+    if (!slider) continue;
+    slider->SetValueWithoutNotify(volume);
+    slider->onValueChanged.Invoke(slider->value());
+  }
 }
 
 void UIManager::OnEnable() {
@@ -122,6 +130,8 @@ void UIManager::BackFromEquipment() {
 
 void UIManager::Flags() {
   if (gameQuit) return;
+  // Without a language picker in the scene, hiding the options would leave an empty screen.
+  if (!panelFlags) return;
   ReleaseMemory();
   ShowPanelFlags(true);
   Show(panelOptions, false);

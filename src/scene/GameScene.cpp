@@ -66,6 +66,7 @@ void BuildInterface(engine::Scene& scene, GameManager& game) {
   BuildStatsPanel(canvasObject, ui);
   BuildRulesPanel(canvasObject, ui);
   BuildAvatarsPanel(canvasObject, ui, players);
+  BuildOptionsPanel(canvasObject, ui);
 }
 
 }  // namespace

@@ -19,5 +19,6 @@ void BuildQuestions(engine::GameObject& canvas, UIManager& ui);
 void BuildStatsPanel(engine::GameObject& canvas, UIManager& ui);
 void BuildRulesPanel(engine::GameObject& canvas, UIManager& ui);
 void BuildAvatarsPanel(engine::GameObject& canvas, UIManager& ui, PlayersManager& players);
+void BuildOptionsPanel(engine::GameObject& canvas, UIManager& ui);
 
 }  // namespace brisquel

@@ -106,6 +106,14 @@ void BuildPlayersPanel(engine::GameObject& canvas, UIManager& ui, PlayersManager
                             [&players] { players.SetPlayers(); });
   AddLabel(*ui.playButton, "Play", 34);
   ui.playButton->SetActive(false);
+
+  // Beside the play button, so the rules and volumes are one tap away before a match.
+  engine::GameObject& options =
+      ButtonAt(panel, "Options", {62, 120}, {76, 76}, "Sprites/button", [&ui] { ui.Options(); });
+  options.GetComponent<engine::Image>()->type = engine::Image::Type::Sliced;
+  engine::GameObject& gear = options.CreateChild("gear");
+  Centred(gear, {0, 2}, {48, 48});
+  AddImage(gear, "Sprites/Icons/gear", kWhite).raycastTarget = false;
 }
 
 }  // namespace brisquel

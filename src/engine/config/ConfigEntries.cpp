@@ -48,6 +48,17 @@ std::span<const ConfigEntry> Config::Entries() {
       {"leaderboard.key", T::String, std::string(), "Key sent with leaderboard requests", true},
       {"privacyPolicy.baseUrl", T::String, std::string("https://brisquel.example"),
        "Scheme and host of the privacy-policy document, whose path is /Privacy_Policy.pdf"},
+      {"devtools.sequence", T::String, std::string(),
+       "Unlock sequence of the developer code prompt, SIDE:COUNT steps such as "
+       "\"TopLeft:2,BottomRight:3\"; empty leaves the developer codes off",
+       true},
+      {"devtools.codes", T::String, std::string(),
+       "Developer codes and their actions, \"CODE=action,action;CODE=action\" (adsDebugger, "
+       "grantAllDesigns, addCoins, frameTimeOverlay); a later entry with the same code wins",
+       true},
+      {"devtools.tapTimeoutSeconds", T::Double, 1.5,
+       "Seconds allowed between two taps of the unlock sequence before it starts again", false, 0.1,
+       10},
   };
   return table;
 }

@@ -11,6 +11,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/TapWatcher.h"
 #include "engine/ui/Toggle.h"
 
 namespace engine {
@@ -36,6 +37,18 @@ const DrawItem* Topmost(const std::vector<DrawItem>& items,
     }
   }
   return nullptr;
+}
+
+// Every active watcher, after the tap: `pointFor` measures the tap in a watcher's root canvas.
+void TellWatchers(Scene& scene, const TapResult& tap,
+                  const std::function<Vec2(const Canvas*)>& pointFor) {
+  std::vector<TapWatcher*> watchers;
+  for (auto& root : scene.roots()) {
+    for (TapWatcher* w : root->GetComponentsInChildren<TapWatcher>()) watchers.push_back(w);
+  }
+  for (TapWatcher* w : watchers) {
+    if (w->isActiveAndEnabled()) w->OnScreenTap(pointFor(Canvas::RootOf(w->gameObject())), tap);
+  }
 }
 
 Vec2 CentreOf(GameObject& object) {
@@ -85,7 +98,9 @@ TapResult UiInput::Tap(Scene& scene, Vec2 canvasPoint) {
   Vec2 p;
   const DrawItem* top = Topmost(
       items, [canvasPoint](const DrawItem&) { return canvasPoint; }, p);
-  return Deliver(scene, top ? &top->graphic->gameObject() : nullptr, canvasPoint);
+  TapResult result = Deliver(scene, top ? &top->graphic->gameObject() : nullptr, canvasPoint);
+  TellWatchers(scene, result, [canvasPoint](const Canvas*) { return canvasPoint; });
+  return result;
 }
 
 TapResult UiInput::TapScreen(Scene& scene, Vec2 screenPixel) {
@@ -93,7 +108,11 @@ TapResult UiInput::TapScreen(Scene& scene, Vec2 screenPixel) {
   Vec2 p;
   const DrawItem* top = Topmost(
       items, [screenPixel](const DrawItem& i) { return i.canvas->ScreenToCanvas(screenPixel); }, p);
-  return Deliver(scene, top ? &top->graphic->gameObject() : nullptr, p);
+  TapResult result = Deliver(scene, top ? &top->graphic->gameObject() : nullptr, p);
+  TellWatchers(scene, result, [screenPixel](const Canvas* canvas) {
+    return canvas ? canvas->ScreenToCanvas(screenPixel) : screenPixel;
+  });
+  return result;
 }
 
 TapResult UiInput::TapOn(GameObject& object) {

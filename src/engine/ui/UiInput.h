@@ -37,7 +37,8 @@ struct TapResult {
 /// the topmost graphic in drawing order (see DrawOrder) that is a raycast target on an active
 /// object, and goes to the nearest enabled selectable on that object or its ancestors: a button
 /// runs onClick, a toggle flips, a slider takes the value under the point, a text field takes the
-/// focus. Any tap ends the editing of a focused text field it does not land on.
+/// focus. Any tap ends the editing of a focused text field it does not land on. After a tap (Tap,
+/// TapScreen, TapOn) every active TapWatcher hears of it, whatever it hit.
 class UiInput {
  public:
   /// A tap at a point in canvas units.
