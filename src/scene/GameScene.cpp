@@ -67,6 +67,7 @@ void BuildInterface(engine::Scene& scene, GameManager& game) {
   BuildRulesPanel(canvasObject, ui);
   BuildAvatarsPanel(canvasObject, ui, players);
   BuildOptionsPanel(canvasObject, ui);
+  BuildDeveloperAids(canvasObject, game);
 }
 
 }  // namespace
