@@ -68,6 +68,7 @@ void BuildInterface(engine::Scene& scene, GameManager& game) {
   BuildAvatarsPanel(canvasObject, ui, players);
   BuildOptionsPanel(canvasObject, ui);
   BuildDeveloperAids(canvasObject, game);
+  BuildDeveloperAids(canvasObject, game);
 }
 
 }  // namespace
