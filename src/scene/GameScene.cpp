@@ -68,7 +68,6 @@ void BuildInterface(engine::Scene& scene, GameManager& game) {
   BuildAvatarsPanel(canvasObject, ui, players);
   BuildOptionsPanel(canvasObject, ui);
   BuildDeveloperAids(canvasObject, game);
-  BuildDeveloperAids(canvasObject, game);
 }
 
 }  // namespace

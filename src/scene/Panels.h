@@ -20,7 +20,6 @@ void BuildStatsPanel(engine::GameObject& canvas, UIManager& ui);
 void BuildRulesPanel(engine::GameObject& canvas, UIManager& ui);
 void BuildAvatarsPanel(engine::GameObject& canvas, UIManager& ui, PlayersManager& players);
 void BuildDeveloperAids(engine::GameObject& canvas, GameManager& game);
-void BuildDeveloperAids(engine::GameObject& canvas, GameManager& game);
 void BuildOptionsPanel(engine::GameObject& canvas, UIManager& ui);
 
 }  // namespace brisquel
