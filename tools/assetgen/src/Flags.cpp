@@ -1,4 +1,5 @@
 // Language flags: the system's flag pictures, framed as rounded glossy cards.
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,12 +18,22 @@ namespace {
 const char* const kFlagDir = "/usr/share/iso-flags-svg/country-4x3/";
 constexpr int kW = 160, kH = 120;
 
-const std::vector<std::string>& Codes() {
-  static const std::vector<std::string> codes = {
-      "us", "gb", "bd", "br", "cn", "cz", "de", "dk", "es", "fi", "fr", "gr",
-      "in", "hk", "id", "il", "it", "jp", "kr", "mx", "my", "nl", "no", "ph",
-      "pl", "pt", "rs", "ru", "sa", "se", "th", "tr", "ua", "pk", "vn", "uk"};
-  return codes;
+// Each language code of the game and the country whose flag stands for it. Four codes are not
+// countries: "uk" is the United Kingdom (gb), and three languages show the country where most of
+// their speakers live: Hindi (hi) India, Javanese (jw) Indonesia, Urdu (ur) Pakistan.
+struct FlagSource {
+  const char* code;
+  const char* country;
+};
+const std::vector<FlagSource>& Sources() {
+  static const std::vector<FlagSource> sources = {
+      {"us", "us"}, {"uk", "gb"}, {"bd", "bd"}, {"br", "br"}, {"cn", "cn"}, {"cz", "cz"},
+      {"de", "de"}, {"dk", "dk"}, {"es", "es"}, {"fi", "fi"}, {"fr", "fr"}, {"gr", "gr"},
+      {"hi", "in"}, {"hk", "hk"}, {"id", "id"}, {"il", "il"}, {"it", "it"}, {"jp", "jp"},
+      {"jw", "id"}, {"kr", "kr"}, {"mx", "mx"}, {"my", "my"}, {"nl", "nl"}, {"no", "no"},
+      {"ph", "ph"}, {"pl", "pl"}, {"pt", "pt"}, {"rs", "rs"}, {"ru", "ru"}, {"sa", "sa"},
+      {"se", "se"}, {"th", "th"}, {"tr", "tr"}, {"ua", "ua"}, {"ur", "pk"}, {"vn", "vn"}};
+  return sources;
 }
 
 void Card(cairo_t* k) {
@@ -70,14 +81,18 @@ void Placeholder(cairo_t* cr, const std::string& code) {
   cairo_fill(cr);
 }
 
-Canvas Flag(const std::string& code) {
+Canvas Flag(const FlagSource& source) {
   Canvas c(kW, kH);
   cairo_t* cr = c.Cr();
   cairo_save(cr);
   Card(cr);
   cairo_clip(cr);
-  std::string file = std::string(kFlagDir) + (code == "uk" ? "gb" : code) + ".svg";
-  if (!RenderSvg(cr, file)) Placeholder(cr, code);
+  std::string file = std::string(kFlagDir) + source.country + ".svg";
+  if (!RenderSvg(cr, file)) {
+    std::fprintf(stderr, "assetgen: no flag picture %s for \"%s\"; drawing a labelled card\n",
+                 file.c_str(), source.code);
+    Placeholder(cr, source.code);
+  }
   SourceLinear(
       cr, 0, 0, 0, kH,
       {{0, {1, 1, 1, 0.35}}, {0.45, {1, 1, 1, 0.05}}, {0.5, {0, 0, 0, 0}}, {1, {0, 0, 0, 0.12}}});
@@ -94,10 +109,11 @@ Canvas Flag(const std::string& code) {
 
 void AddFlags(std::vector<Job>& jobs) {
   Job flags{"Flags", {}, false, nullptr};
-  for (const std::string& code : Codes()) flags.outputs.push_back("Sprites/Flags/" + code);
+  for (const FlagSource& s : Sources())
+    flags.outputs.push_back(std::string("Sprites/Flags/") + s.code);
   // One job: the SVG library is kept on a single thread.
   flags.run = [](const Output& out) {
-    for (const std::string& code : Codes()) out.Png("Sprites/Flags/" + code, Flag(code));
+    for (const FlagSource& s : Sources()) out.Png(std::string("Sprites/Flags/") + s.code, Flag(s));
   };
   jobs.push_back(std::move(flags));
 }

@@ -38,6 +38,28 @@ const std::vector<const char*>& WhiteIconNames() {
   return names;
 }
 
+// The game's 36 language codes, in language order, with the country each flag must show.
+struct FlagCase {
+  const char* code;
+  const char* country;
+};
+const std::vector<FlagCase>& FlagCases() {
+  static const std::vector<FlagCase> cases = {
+      {"us", "United States"}, {"uk", "United Kingdom"}, {"bd", "Bangladesh"},
+      {"br", "Brazil"},        {"cn", "China"},          {"cz", "Czechia"},
+      {"de", "Germany"},       {"dk", "Denmark"},        {"es", "Spain"},
+      {"fi", "Finland"},       {"fr", "France"},         {"gr", "Greece"},
+      {"hi", "India"},         {"hk", "Hong Kong"},      {"id", "Indonesia"},
+      {"il", "Israel"},        {"it", "Italy"},          {"jp", "Japan"},
+      {"jw", "Indonesia"},     {"kr", "South Korea"},    {"mx", "Mexico"},
+      {"my", "Malaysia"},      {"nl", "Netherlands"},    {"no", "Norway"},
+      {"ph", "Philippines"},   {"pl", "Poland"},         {"pt", "Portugal"},
+      {"rs", "Serbia"},        {"ru", "Russia"},         {"sa", "Saudi Arabia"},
+      {"se", "Sweden"},        {"th", "Thailand"},       {"tr", "Turkey"},
+      {"ua", "Ukraine"},       {"ur", "Pakistan"},       {"vn", "Vietnam"}};
+  return cases;
+}
+
 // Every path the game asks for, written out from the asset list rather than from the generator.
 std::set<std::string> ContractPaths() {
   std::set<std::string> p;
@@ -85,11 +107,7 @@ std::set<std::string> ContractPaths() {
   for (const char* s : {"six", "eat", "eaten", "win", "lose"}) {
     p.insert(std::string("Sprites/Stats/") + s);
   }
-  for (const char* cc : {"us", "gb", "bd", "br", "cn", "cz", "de", "dk", "es", "fi", "fr", "gr",
-                         "in", "hk", "id", "il", "it", "jp", "kr", "mx", "my", "nl", "no", "ph",
-                         "pl", "pt", "rs", "ru", "sa", "se", "th", "tr", "ua", "pk", "vn", "uk"}) {
-    p.insert(std::string("Sprites/Flags/") + cc);
-  }
+  for (const FlagCase& f : FlagCases()) p.insert(std::string("Sprites/Flags/") + f.code);
   for (const char* s :
        {"boardHit", "diceRolling", "pinAtFinish", "gameFinished", "pinAtStart", "pinEat",
         "playerFinished", "purchaseCoins", "rollSix", "avatarSelected", "noMove", "music"}) {
@@ -552,6 +570,117 @@ TEST(GeneratedSprites, DrawingTwiceGivesTheSameFiles) {
       EXPECT_FALSE(first.empty()) << p;
       EXPECT_EQ(first, bytes(ob.PngFile(p))) << p;
     }
+  }
+}
+
+// A broad colour name for a pixel of a flag card, tolerant of the card's gloss and shade.
+std::string ColourName(Pixel p) {
+  double hi = std::max({p.r, p.g, p.b}), lo = std::min({p.r, p.g, p.b});
+  if (hi > 0.8 && (hi - lo) / hi < 0.15) return "white";
+  if (hi <= 0 || (hi - lo) / hi < 0.4) return "grey";
+  double d = hi - lo, h;
+  if (hi == p.r) {
+    h = std::fmod((p.g - p.b) / d + 6, 6.0) * 60;
+  } else if (hi == p.g) {
+    h = ((p.b - p.r) / d + 2) * 60;
+  } else {
+    h = ((p.r - p.g) / d + 4) * 60;
+  }
+  if (h < 15 || h >= 340) return "red";
+  if (h < 45) return "orange";
+  if (h < 70) return "yellow";
+  if (h < 170) return "green";
+  if (h < 270) return "blue";
+  return "purple";
+}
+
+class Flags : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    dir = new TempDir;
+    Generate(Only({"Flags"}), dir->Str(), 1);
+  }
+  static void TearDownTestSuite() {
+    delete dir;
+    dir = nullptr;
+  }
+  static Canvas Load(const std::string& code) {
+    return LoadPng(Output(dir->Str()).PngFile(std::string("Sprites/Flags/") + code));
+  }
+  static inline TempDir* dir = nullptr;
+};
+
+// Two codes of one country share a picture; codes of different countries never do.
+TEST_F(Flags, EveryLanguageHasItsCountrysFlag) {
+  std::vector<Canvas> flags;
+  for (const FlagCase& f : FlagCases()) {
+    flags.push_back(Load(f.code));
+    const Canvas& c = flags.back();
+    ASSERT_EQ(c.Width(), 160) << f.code;
+    ASSERT_EQ(c.Height(), 120) << f.code;
+    // The grey card drawn for a missing picture has no strong colour; every one of these flags has.
+    bool coloured = false;
+    for (int y = 8; y < c.Height() - 8 && !coloured; y += 2) {
+      for (int x = 8; x < c.Width() - 8 && !coloured; x += 2) {
+        std::string name = ColourName(PixelAt(c, x, y));
+        coloured = name != "white" && name != "grey";
+      }
+    }
+    EXPECT_TRUE(coloured) << f.code << " is not drawn from a flag picture";
+  }
+  auto differing = [](const Canvas& a, const Canvas& b) {
+    int n = 0;
+    for (int y = 0; y < a.Height(); ++y) {
+      for (int x = 0; x < a.Width(); ++x) n += !Near(PixelAt(a, x, y), PixelAt(b, x, y), 0.02);
+    }
+    return n;
+  };
+  const std::vector<FlagCase>& cases = FlagCases();
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    for (std::size_t j = i + 1; j < cases.size(); ++j) {
+      int n = differing(flags[i], flags[j]);
+      if (std::string(cases[i].country) == cases[j].country) {
+        EXPECT_EQ(n, 0) << cases[i].code << " and " << cases[j].code << " are both "
+                        << cases[i].country;
+      } else {
+        EXPECT_GT(n, 160 * 120 / 50) << cases[i].code << " (" << cases[i].country << ") looks like "
+                                     << cases[j].code << " (" << cases[j].country << ")";
+      }
+    }
+  }
+}
+
+// The codes that are not country codes, checked against their country's flag colours at a few
+// points (fractions of the card's width and height).
+TEST_F(Flags, LanguageCodesShowTheRightCountry) {
+  struct Probe {
+    const char* code;
+    double x, y;
+    const char* colour;
+  };
+  const Probe probes[] = {
+      // India: saffron, white and green bands.
+      {"hi", 0.15, 0.2, "orange"},
+      {"hi", 0.85, 0.2, "orange"},
+      {"hi", 0.15, 0.5, "white"},
+      {"hi", 0.15, 0.8, "green"},
+      {"hi", 0.85, 0.8, "green"},
+      // Indonesia: red over white.
+      {"jw", 0.5, 0.25, "red"},
+      {"jw", 0.5, 0.75, "white"},
+      {"id", 0.5, 0.25, "red"},
+      // Pakistan: a white band at the hoist, the rest green.
+      {"ur", 0.1, 0.5, "white"},
+      {"ur", 0.9, 0.15, "green"},
+      {"ur", 0.9, 0.85, "green"},
+      // United Kingdom: the red cross in the middle, blue fields in the corners.
+      {"uk", 0.5, 0.5, "red"},
+      {"uk", 0.2, 0.15, "blue"},
+      {"uk", 0.8, 0.85, "blue"},
+  };
+  for (const Probe& p : probes) {
+    EXPECT_EQ(ColourName(At(Load(p.code), p.x, p.y)), p.colour)
+        << p.code << " at " << p.x << ", " << p.y;
   }
 }
 
