@@ -107,6 +107,10 @@ struct WaitEndOfFrame {
 };
 
 /// Waits until `pred` holds, checked once a frame from the next frame on.
+///
+/// g++ 12 destroys the members of a temporary awaiter twice, so a predicate that owns something
+/// (a captured shared_ptr) must be awaited by name: `WaitUntil wait{...}; co_await wait;`.
+/// Predicates that capture only pointers and plain values may be awaited as temporaries.
 struct WaitUntil {
   std::function<bool()> pred;
   bool await_ready() const noexcept { return false; }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -203,3 +204,26 @@ TEST_F(Fixture, DelayedAndRepeatingCalls) {
 }
 
 }  // namespace
+
+namespace {
+
+Step UntilShared(Stepper* s, std::shared_ptr<bool> ready) {
+  engine::WaitUntil wait{[ready] { return *ready; }};
+  co_await wait;
+  s->marks.push_back("m");
+}
+
+}  // namespace
+
+TEST_F(Fixture, AConditionThatOwnsWhatItReadsIsAwaitedByName) {
+  auto& stepper = scene.CreateObject("s").AddComponent<Stepper>();
+  host.RunFrames(1);
+  auto ready = std::make_shared<bool>(false);
+  stepper.Run(UntilShared(&stepper, ready));
+  host.RunFrames(3);
+  EXPECT_TRUE(stepper.marks.empty());
+  *ready = true;
+  host.RunFrames(1);
+  EXPECT_EQ(stepper.marks.size(), 1u);
+  EXPECT_EQ(ready.use_count(), 1) << "the finished wait keeps no copy";
+}
