@@ -12,6 +12,7 @@
 #include "engine/Resources.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "rules/DiceReport.h"
 #include "rules/LocalStats.h"
 #include "rules/Player.h"
 #include "rules/PlayersManager.h"
@@ -119,11 +120,12 @@ engine::Step Player::RollTheDice() {
   randomDiceSide = r;
   finalSide = r + 1;
   ++tally.throws;
+  bool replaced = false;
   if (finalSide == 6) {
     SIX_ROLLS_COUNT += 1;
     DICE_SIX_REPEAT += 1;
     ++tally.sixesDrawn;
-    bool replaced = ThrowSixOverride();
+    replaced = ThrowSixOverride();
     if (replaced) {
       r = engine::Random::Range(DICE_ONE_BLOCKED != 0 ? 1 : 0, 5);
       randomDiceSide = r;
@@ -138,6 +140,10 @@ engine::Step Player::RollTheDice() {
     if (!replaced && audio) audio->Play(AudioManager::SOUND_ROLL_SIX);
   }
   if (finalSide == 6) ++tally.sixesShown;
+  // The report keeps the die's own draw, so a fair die reads fair under the strength rule.
+  if (DiceReport* report = DiceReport::Of(gManager)) {
+    report->CountThrow(playerId, replaced ? 6 : finalSide, replaced);
+  }
   DICE_THROW_REPEAT += 1;
   ShowDiceFace(diceResults[static_cast<std::size_t>(randomDiceSide)]);
   ActionManager::Action action = am.DiceNextAction(

@@ -1,0 +1,173 @@
+#include "rules/DiceReport.h"
+
+#include <charconv>
+#include <climits>
+
+#include <nlohmann/json.hpp>
+
+#include "app/EventManager.h"
+#include "app/GameManager.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Prefs.h"
+#include "rules/SaturatingAdd.h"
+
+namespace brisquel {
+
+namespace {
+
+const DiceCounts kNoCounts{};
+
+bool SeatInRange(int playerId) {
+  return playerId >= 1 && playerId <= 4;
+}
+
+}  // namespace
+
+std::int64_t DiceCounts::Throws() const {
+  std::int64_t n = 0;
+  for (int f : faces) n += f;
+  return n;
+}
+
+DiceFairness DiceCounts::Fairness() const {
+  std::array<std::int64_t, 6> wide{};
+  for (std::size_t i = 0; i < faces.size(); ++i) wide[i] = faces[i];
+  return DiceFairness::Of(wide);
+}
+
+void DiceReport::Awake() {
+  LoadTotals();
+}
+
+void DiceReport::OnEnable() {
+  EventManager::onGameStart += Bind<&DiceReport::StartMatch>(this);
+  EventManager::onGameEnd += Bind<&DiceReport::EndMatch>(this);
+  EventManager::onGameLeaved += Bind<&DiceReport::EndMatch>(this);
+}
+
+void DiceReport::OnDisable() {
+  EventManager::onGameStart -= Bind<&DiceReport::StartMatch>(this);
+  EventManager::onGameEnd -= Bind<&DiceReport::EndMatch>(this);
+  EventManager::onGameLeaved -= Bind<&DiceReport::EndMatch>(this);
+}
+
+DiceReport* DiceReport::Of(GameManager* game) {
+  if (!game) game = GameManager::instance;
+  if (!game) return nullptr;
+  engine::GameObject& root = game->gameObject();
+  if (DiceReport* report = root.GetComponent<DiceReport>()) return report;
+  return &root.AddComponent<DiceReport>();
+}
+
+void DiceReport::CountThrow(int playerId, int face, bool replaced) {
+  if (!SeatInRange(playerId) || face < 1 || face > 6) return;
+  auto seat = static_cast<std::size_t>(playerId - 1);
+  auto index = static_cast<std::size_t>(face - 1);
+  // Only a six can have been replaced.
+  bool sixReplaced = replaced && face == 6;
+  for (DiceCounts* counts : {&match[seat], &total[seat]}) {
+    counts->faces[index] = SaturatingAdd(counts->faces[index], 1);
+    if (sixReplaced) counts->replaced = SaturatingAdd(counts->replaced, 1);
+  }
+  unsaved = true;
+}
+
+const DiceCounts& DiceReport::Match(int playerId) const {
+  return SeatInRange(playerId) ? match[static_cast<std::size_t>(playerId - 1)] : kNoCounts;
+}
+
+const DiceCounts& DiceReport::Total(int playerId) const {
+  return SeatInRange(playerId) ? total[static_cast<std::size_t>(playerId - 1)] : kNoCounts;
+}
+
+DiceCounts DiceReport::MatchCounts(int playerId) {
+  DiceReport* report = Current();
+  return report ? report->Match(playerId) : kNoCounts;
+}
+
+DiceCounts DiceReport::TotalCounts(int playerId) {
+  DiceReport* report = Current();
+  return report ? report->Total(playerId) : kNoCounts;
+}
+
+void DiceReport::StartMatch() {
+  match = {};
+}
+
+void DiceReport::EndMatch() {
+  if (unsaved) SaveTotals();
+}
+
+void DiceReport::SaveTotals() {
+  for (std::size_t i = 0; i < kKeys.size(); ++i)
+    engine::Prefs::SetString(kKeys[i], Format(total[i]));
+  engine::Prefs::Save();
+  unsaved = false;
+}
+
+void DiceReport::LoadTotals() {
+  std::string damaged;
+  for (std::size_t i = 0; i < kKeys.size(); ++i) {
+    total[i] = {};
+    if (!engine::Prefs::HasKey(kKeys[i])) continue;
+    if (!Parse(engine::Prefs::GetString(kKeys[i]), total[i])) {
+      total[i] = {};
+      damaged += (damaged.empty() ? "" : ", ") + std::string(kKeys[i]);
+    }
+  }
+  // One line for the whole store, however many seats were damaged.
+  if (!damaged.empty()) engine::Log::Info("DICE REPORT DAMAGED, READ AS ZEROS: " + damaged);
+}
+
+std::string DiceReport::Format(const DiceCounts& counts) {
+  std::string text;
+  for (int f : counts.faces) text += std::to_string(f) + ",";
+  return text + std::to_string(counts.replaced);
+}
+
+bool DiceReport::Parse(const std::string& text, DiceCounts& counts) {
+  std::array<int, 7> values{};
+  const char* at = text.data();
+  const char* end = text.data() + text.size();
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (i > 0) {
+      if (at == end || *at != ',') return false;
+      ++at;
+    }
+    // from_chars takes no sign, space or base prefix: only plain decimal digits pass.
+    if (at == end || *at < '0' || *at > '9') return false;
+    auto [next, error] = std::from_chars(at, end, values[i]);
+    if (error != std::errc{}) return false;
+    at = next;
+  }
+  if (at != end) return false;
+  DiceCounts read;
+  for (std::size_t i = 0; i < 6; ++i) read.faces[i] = values[i];
+  read.replaced = values[6];
+  if (read.replaced > read.faces[5]) return false;
+  counts = read;
+  return true;
+}
+
+nlohmann::json DiceSnapshot() {
+  DiceReport* report = DiceReport::Current();
+  nlohmann::json matchFaces = nlohmann::json::array();
+  nlohmann::json totalFaces = nlohmann::json::array();
+  nlohmann::json replaced = nlohmann::json::array();
+  nlohmann::json totalReplaced = nlohmann::json::array();
+  for (int id = 1; id <= 4; ++id) {
+    const DiceCounts& m = report ? report->Match(id) : kNoCounts;
+    const DiceCounts& t = report ? report->Total(id) : kNoCounts;
+    matchFaces.push_back(m.faces);
+    totalFaces.push_back(t.faces);
+    replaced.push_back(m.replaced);
+    totalReplaced.push_back(t.replaced);
+  }
+  return {{"match", matchFaces},
+          {"total", totalFaces},
+          {"replaced", replaced},
+          {"totalReplaced", totalReplaced}};
+}
+
+}  // namespace brisquel
