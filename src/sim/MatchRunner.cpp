@@ -21,6 +21,7 @@
 #include "engine/prefs/PrefsValues.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiInput.h"
+#include "rules/DiceReport.h"
 #include "rules/Pin.h"
 #include "rules/PinMotion.h"
 #include "rules/Player.h"
@@ -143,6 +144,7 @@ class Match {
     record.seed = seed;
     record.stuck = !ended;
     record.gameSeconds = engine::Time::time - start;
+    const DiceReport* dice = game->gameObject().GetComponent<DiceReport>();
     for (int id : PlayersManager::activePlayers) {
       const Player& p = *players->Seat(id);
       SeatRecord s{id,
@@ -154,6 +156,10 @@ class Match {
                    p.tally.sixesShown,
                    p.tally.strikesMade,
                    p.tally.strikesSuffered};
+      if (dice) {
+        s.faces = dice->Match(id).faces;
+        s.sixesReplaced = dice->Match(id).replaced;
+      }
       record.turns += s.turns;
       record.moves += s.moves;
       record.throws += s.throws;
@@ -252,6 +258,15 @@ nlohmann::json MatchRecord::ToJson() const {
           {"turns", turns}, {"moves", moves}, {"throws", throws}, {"seats", seatList}};
 }
 
+nlohmann::json MatchRecord::ToWireJson() const {
+  nlohmann::json j = ToJson();
+  for (std::size_t i = 0; i < seats.size(); ++i) {
+    j["seats"][i]["faces"] = seats[i].faces;
+    j["seats"][i]["sixesReplaced"] = seats[i].sixesReplaced;
+  }
+  return j;
+}
+
 MatchRecord MatchRecord::FromJson(const nlohmann::json& j) {
   MatchRecord r;
   r.match = j.at("match").get<std::int64_t>();
@@ -266,6 +281,10 @@ MatchRecord MatchRecord::FromJson(const nlohmann::json& j) {
                        s.at("moves").get<int>(), s.at("throws").get<int>(),
                        s.at("sixesDrawn").get<int>(), s.at("sixesShown").get<int>(),
                        s.at("strikesMade").get<int>(), s.at("strikesSuffered").get<int>()});
+    if (s.contains("faces")) {
+      r.seats.back().faces = s.at("faces").get<std::array<int, 6>>();
+      r.seats.back().sixesReplaced = s.at("sixesReplaced").get<int>();
+    }
   }
   return r;
 }

@@ -39,6 +39,10 @@ struct SeatRecord {
   int sixesShown = 0;
   int strikesMade = 0;
   int strikesSuffered = 0;
+  /// The faces the die drew, ones first, before the strength rule; a replaced six counts as a six.
+  std::array<int, 6> faces{};
+  /// The sixes the strength rule replaced.
+  int sixesReplaced = 0;
 };
 
 /// One played match: enough to play it again (its seed and the configuration) and to sum it up.
@@ -53,7 +57,11 @@ struct MatchRecord {
   int throws = 0;
   std::vector<SeatRecord> seats;
 
+  /// The record as the records file holds it.
   nlohmann::json ToJson() const;
+  /// The record as a worker sends it back: each seat also has `faces` and `sixesReplaced`.
+  nlohmann::json ToWireJson() const;
+  /// Reads either form; a seat without `faces` drew nothing that is known.
   static MatchRecord FromJson(const nlohmann::json& j);
 };
 

@@ -51,6 +51,7 @@ Report Report::From(const RunConfig& config, const std::vector<MatchRecord>& rec
                                                    std::vector<std::int64_t>(seatCount, 0));
   std::vector<std::int64_t> throws(seatCount), drawn(seatCount), shown(seatCount), made(seatCount),
       suffered(seatCount);
+  std::vector<Dice> dice(seatCount);
   std::int64_t completed = 0;
   for (const MatchRecord& m : records) {
     if (m.stuck) {
@@ -73,6 +74,8 @@ Report Report::From(const RunConfig& config, const std::vector<MatchRecord>& rec
       shown[i] += s.sixesShown;
       made[i] += s.strikesMade;
       suffered[i] += s.strikesSuffered;
+      for (std::size_t f = 0; f < 6; ++f) dice[i].faces[f] += s.faces[f];
+      dice[i].sixesReplaced += s.sixesReplaced;
     }
   }
   r.gameSeconds = Spread::Of(seconds);
@@ -92,7 +95,13 @@ Report Report::From(const RunConfig& config, const std::vector<MatchRecord>& rec
     s.strikesMadePerMatch = per(made[i], completed);
     s.strikesSufferedPerMatch = per(suffered[i], completed);
     r.seats.push_back(s);
+    dice[i].id = ids[i];
+    dice[i].fairness = DiceFairness::Of(dice[i].faces);
+    for (std::size_t f = 0; f < 6; ++f) r.diceAll.faces[f] += dice[i].faces[f];
+    r.diceAll.sixesReplaced += dice[i].sixesReplaced;
   }
+  r.diceAll.fairness = DiceFairness::Of(r.diceAll.faces);
+  r.dice = std::move(dice);
   return r;
 }
 
@@ -120,6 +129,21 @@ template <typename T>
 std::optional<double> Part(const std::optional<T>& figure, double T::*field) {
   if (!figure) return std::nullopt;
   return (*figure).*field;
+}
+
+// A test of no throw has no statistic to show.
+std::optional<double> Statistic(const DiceFairness& f, double DiceFairness::*field) {
+  if (f.throws == 0) return std::nullopt;
+  return f.*field;
+}
+
+nlohmann::json DiceRowJson(const Report::Dice& d) {
+  return {{"faces", d.faces},
+          {"throws", d.fairness.throws},
+          {"sixesReplaced", d.sixesReplaced},
+          {"chiSquare", Figure(Statistic(d.fairness, &DiceFairness::chiSquare))},
+          {"pValue", Figure(Statistic(d.fairness, &DiceFairness::pValue))},
+          {"verdict", DiceVerdictText(d.fairness.verdict)}};
 }
 
 }  // namespace
@@ -164,7 +188,18 @@ nlohmann::json Report::ToJson() const {
           {"gameSeconds", spread(gameSeconds)},
           {"turns", spread(turns)},
           {"moves", spread(moves)},
-          {"perSeat", seatList}};
+          {"perSeat", seatList},
+          {"dice", DiceJson()}};
+}
+
+nlohmann::json Report::DiceJson() const {
+  nlohmann::json perSeat = nlohmann::json::array();
+  for (const Dice& d : dice) {
+    nlohmann::json seat = DiceRowJson(d);
+    seat["seat"] = d.id;
+    perSeat.push_back(seat);
+  }
+  return {{"perSeat", perSeat}, {"all", DiceRowJson(diceAll)}};
 }
 
 void Report::PrintTable(std::ostream& out) const {
@@ -212,6 +247,35 @@ void Report::PrintTable(std::ostream& out) const {
         << Cell(s.sixesShownPerThrow, "%.4f", 0) << "               "
         << Cell(s.strikesMadePerMatch, "%.3f", 0) << "    "
         << Cell(s.strikesSufferedPerMatch, "%.3f", 0) << '\n';
+  }
+  PrintDiceTable(out);
+}
+
+void Report::PrintDiceTable(std::ostream& out) const {
+  char line[256];
+  out << "dice: faces as the die drew them, sixes the strength rule replaced, fairness "
+         "(chi-square, "
+         "5 dof)\n";
+  out << "seat         1         2         3         4         5         6  replaced     chi2"
+         "   p-value  verdict\n";
+  std::vector<const Dice*> rows;
+  for (const Dice& d : dice) rows.push_back(&d);
+  rows.push_back(&diceAll);
+  for (const Dice* d : rows) {
+    if (d->id > 0) {
+      std::snprintf(line, sizeof line, "%4d", d->id);
+    } else {
+      std::snprintf(line, sizeof line, "%4s", "all");
+    }
+    out << line;
+    for (std::int64_t n : d->faces) {
+      std::snprintf(line, sizeof line, " %9lld", static_cast<long long>(n));
+      out << line;
+    }
+    std::snprintf(line, sizeof line, " %9lld", static_cast<long long>(d->sixesReplaced));
+    out << line << ' ' << Cell(Statistic(d->fairness, &DiceFairness::chiSquare), "%.2f", 8) << ' '
+        << Cell(Statistic(d->fairness, &DiceFairness::pValue), "%.4f", 9) << "  "
+        << DiceVerdictText(d->fairness.verdict) << '\n';
   }
 }
 

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "rules/DiceFairness.h"
 #include "sim/MatchRunner.h"
 
 namespace brisquel::sim {
@@ -62,6 +63,16 @@ struct Report {
     std::optional<double> strikesSufferedPerMatch;
   };
 
+  /// The die's own draws of a seat (or of all seats), before the strength rule, with the sixes
+  /// the rule replaced and the chi-square test of the draws against a fair die.
+  struct Dice {
+    /// 0 for all seats together.
+    int id = 0;
+    std::array<std::int64_t, 6> faces{};
+    std::int64_t sixesReplaced = 0;
+    DiceFairness fairness;
+  };
+
   /// The run as played: `jobs` is the number of workers used.
   RunConfig config;
   std::int64_t matches = 0;
@@ -72,12 +83,19 @@ struct Report {
   std::optional<Spread> turns;
   std::optional<Spread> moves;
   std::vector<Seat> seats;
+  /// Per seat in play, in seat order.
+  std::vector<Dice> dice;
+  Dice diceAll;
 
   /// Sums up the records (in match order) of a run.
   static Report From(const RunConfig& config, const std::vector<MatchRecord>& records,
                      double wallSeconds);
   nlohmann::json ToJson() const;
   void PrintTable(std::ostream& out) const;
+
+ private:
+  nlohmann::json DiceJson() const;
+  void PrintDiceTable(std::ostream& out) const;
 };
 
 }  // namespace brisquel::sim

@@ -137,7 +137,7 @@ int RunWorker(const Options& o) {
   std::int64_t from = std::stoll(o.workerRange.substr(0, colon));
   std::int64_t count = std::stoll(o.workerRange.substr(colon + 1));
   sim::PlayRange(o.run, from, count, [](const sim::MatchRecord& r) {
-    std::cout << r.ToJson().dump() << '\n' << std::flush;
+    std::cout << r.ToWireJson().dump() << '\n' << std::flush;
     // A record the main process does not get would be missing from its report.
     if (!std::cout) throw std::runtime_error("a worker could not send its records");
   });
