@@ -17,6 +17,7 @@
 #include "rules/PlayersManager.h"
 #include "rules/WinnerManager.h"
 #include "scene/AvatarsPanel.h"
+#include "scene/OptionsPanel.h"
 
 namespace brisquel {
 
@@ -161,6 +162,8 @@ nlohmann::json Snapshot(const engine::Scene&) {
   }
   j["seats"] = seats;
   j["avatars"] = AvatarsSnapshot(ui);
+  j["options"] = OptionsSnapshot(ui);
+  j["musicSourceVolume"] = MusicSourceVolume(gm);
   return j;
 }
 
