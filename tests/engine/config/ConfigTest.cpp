@@ -103,7 +103,7 @@ TEST(ConfigTest, FileCasesGiveValuesAndAtMostOneLine) {
        std::nullopt,
        false,
        {},
-       {{"http.timeoutSeconds", 30.0}, {"ads.provider", std::string("local")}}},
+       {{"http.timeoutSeconds", 30.0}, {"ads.provider", std::string("desktop")}}},
       {"missing named file is reported", std::nullopt, true, {"does not exist"}, {}},
       {"unparsable JSON gives every default",
        R"({"http.timeoutSeconds": 5, "translate.host": )",
