@@ -5,7 +5,8 @@
 namespace brisquel {
 
 /// The screenshot key: each press of space saves "Screenshot" + n + ".png" in the data folder at
-/// three times the screen resolution. n restarts at 0 with every run.
+/// three times the screen resolution. n restarts at 0 with every run. While a text field has the
+/// focus, space is typing and saves nothing.
 class TakeScreenshot : public engine::Component {
  public:
   int n = 0;

@@ -9,7 +9,9 @@
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Frame2D.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -112,6 +114,21 @@ int Column(Text::Alignment a) {
 int Row(Text::Alignment a) {
   return static_cast<int>(a) / 3;
 }
+
+// Canvas units.
+constexpr float kCaretWidth = 2.0f;
+
+// Where a block of bw x bh canvas units goes in a text's rectangle `r`: x, y of its lower-left
+// corner from the rectangle's. A field's text wider than its box shows its end, where typing goes.
+Vec2 BlockCorner(const Text& text, const engine::Rect& r, float bw, float bh, bool fieldText) {
+  int col = Column(text.alignment);
+  int row = Row(text.alignment);
+  float bx = col == 0 ? 0.0f : col == 1 ? (r.width - bw) * 0.5f : r.width - bw;
+  if (fieldText && bw > r.width) bx = text.rtl ? 0.0f : r.width - bw;
+  float by = row == 0 ? r.height - bh : row == 1 ? (r.height - bh) * 0.5f : 0.0f;
+  return {bx, by};
+}
+
 }  // namespace
 
 bool SdlRenderer::Affine::AxisAligned() const {
@@ -171,12 +188,42 @@ bool SdlRenderer::ClipFor(const DrawItem& item, SDL_Rect& clip) const {
     Vec2 b = ToTarget(*item.canvas, {c.x + c.width, c.y});
     clip = Intersect(clip, PixelRect(a, b));
   }
+  auto* text = dynamic_cast<const Text*>(item.graphic);
+  if (text && InputField::Showing(*text)) {
+    engine::Rect area{};
+    Affine at{};
+    if (!TextArea(item, *text, area, at)) return false;
+    std::array<Vec2, 4> c{at.At({0, 0}), at.At({1, 0}), at.At({0, 1}), at.At({1, 1})};
+    Vec2 lo = c[0], hi = c[0];
+    for (Vec2 p : c) {
+      lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+      hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+    clip = Intersect(clip, PixelRect(lo, hi));
+  }
   return clip.w > 0 && clip.h > 0;
+}
+
+bool SdlRenderer::TextArea(const DrawItem& item, const Text& text, engine::Rect& area,
+                           Affine& at) const {
+  auto* rt = text.rectTransform();
+  if (!rt) return false;
+  engine::Rect r = rt->LocalRect();
+  if (r.width <= 0.0f || r.height <= 0.0f) return false;
+  area = r;
+  at = ItemAffine(item);
+  InputField* field = InputField::Showing(text);
+  if (!field) return true;
+  // Never more than a quarter of the width a side, so that a narrow field still shows text.
+  float pad = std::clamp(field->textPadding, 0.0f, r.width * 0.25f);
+  area = {r.x + pad, r.y, r.width - 2.0f * pad, r.height};
+  at = at.Sub({pad / r.width, 0.0f, area.width / r.width, 1.0f});
+  return true;
 }
 
 void SdlRenderer::Draw(Scene& scene, int width, int height) {
   ++frame;
-  box = Letterbox::Fit(width, height);
+  box = ScreenBox(width, height);
   SDL_RenderSetClipRect(renderer, nullptr);
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
   SDL_RenderClear(renderer);
@@ -212,7 +259,7 @@ bool SdlRenderer::UpdateFrame(Scene& scene, int width, int height) {
     return true;
   }
   ++frame;
-  Letterbox fit = Letterbox::Fit(width, height);
+  Letterbox fit = ScreenBox(width, height);
   if (fit.x != box.x || fit.y != box.y || fit.width != box.width || fit.height != box.height) {
     whole = true;
   }
@@ -314,6 +361,9 @@ bool SdlRenderer::Describe(const DrawItem& item, Painted& out) {
   h.Add(item.color);
   h.Add(item.graphic->redrawCount());
   Affine at{};
+  // A caret drawn beside a text's block.
+  Affine extra{};
+  bool hasExtra = false;
   if (auto* image = dynamic_cast<Image*>(item.graphic)) {
     at = ItemAffine(item);
     h.Add(0);
@@ -328,7 +378,18 @@ bool SdlRenderer::Describe(const DrawItem& item, Painted& out) {
     h.Add(image->fillClockwise), h.Add(image->fillAmount), h.Add(image->preserveAspect);
   } else if (auto* text = dynamic_cast<Text*>(item.graphic)) {
     const CachedText* rendered = nullptr;
-    if (!PlaceText(item, *text, rendered, at)) return false;
+    bool shows = PlaceText(item, *text, rendered, at);
+    Affine caret{};
+    Color caretColor;
+    bool caretShows = PlaceCaret(item, *text, shows ? rendered : nullptr, caret, caretColor);
+    if (!shows && !caretShows) return false;
+    h.Add(caretShows);
+    if (caretShows) {
+      h.Add(caret.origin), h.Add(caret.u), h.Add(caret.v), h.Add(caretColor);
+      extra = caret;
+      hasExtra = shows;
+      if (!shows) at = caret;
+    }
     h.Add(1);
     h.Add(text->text);
     h.Add(text->font.get());
@@ -336,12 +397,15 @@ bool SdlRenderer::Describe(const DrawItem& item, Painted& out) {
     h.Add(text->lineSpacing), h.Add(text->wrap), h.Add(text->bestFit);
     h.Add(text->bestFitMinSize), h.Add(text->bestFitMaxSize);
     h.Add(text->fontScript), h.Add(text->rtl);
-    h.Add(rendered->width), h.Add(rendered->height);
+    if (shows) h.Add(rendered->width), h.Add(rendered->height);
   } else {
     return false;
   }
   h.Add(at.origin), h.Add(at.u), h.Add(at.v);
-  std::array<Vec2, 4> c{at.At({0, 0}), at.At({1, 0}), at.At({0, 1}), at.At({1, 1})};
+  std::vector<Vec2> c{at.At({0, 0}), at.At({1, 0}), at.At({0, 1}), at.At({1, 1})};
+  if (hasExtra) {
+    for (Vec2 p : {Vec2{0, 0}, Vec2{1, 0}, Vec2{0, 1}, Vec2{1, 1}}) c.push_back(extra.At(p));
+  }
   float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
   for (Vec2 p : c) {
     x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
@@ -554,6 +618,21 @@ const SdlRenderer::CachedText* SdlRenderer::RenderedText(const Text& text, float
   TextBlock block = layout.Layout(text.text, style, wrapWidth);
   CachedText entry;
   entry.lastFrame = frame;
+  if (!block.lines.empty()) {
+    // As Rasterize aligns the lines.
+    int col = Column(text.alignment);
+    auto left = [&](const TextLine& line) {
+      return col == 0 ? 0 : col == 1 ? (block.width - line.width) / 2 : block.width - line.width;
+    };
+    const TextLine& first = block.lines.front();
+    const TextLine& last = block.lines.back();
+    entry.firstLeft = left(first);
+    entry.firstRight = entry.firstLeft + first.width;
+    entry.lastLeft = left(last);
+    entry.lastRight = entry.lastLeft + last.width;
+    entry.lastTop = static_cast<int>(block.lines.size() - 1) * block.lineAdvance;
+    entry.lineHeight = block.height - entry.lastTop;
+  }
   if (SDL_Surface* surface = layout.Rasterize(block, Column(text.alignment))) {
     entry.texture = SDL_CreateTextureFromSurface(renderer, surface);
     entry.width = surface->w;
@@ -571,30 +650,84 @@ const SdlRenderer::CachedText* SdlRenderer::RenderedText(const Text& text, float
 
 bool SdlRenderer::PlaceText(const DrawItem& item, Text& text, const CachedText*& rendered,
                             Affine& at) {
-  auto* rt = text.rectTransform();
-  if (!rt || text.text.empty()) return false;
-  engine::Rect r = rt->LocalRect();
+  engine::Rect r{};
+  Affine area{};
+  if (text.text.empty() || !TextArea(item, text, r, area)) return false;
   float k = PixelsPerUnit(*item.canvas);
-  if (r.width <= 0.0f || r.height <= 0.0f || k <= 0.0f) return false;
+  if (k <= 0.0f) return false;
   rendered = RenderedText(text, k, {r.width * k, r.height * k});
   if (!rendered) return false;
 
   float bw = static_cast<float>(rendered->width) / k;
   float bh = static_cast<float>(rendered->height) / k;
-  int col = Column(text.alignment);
-  int row = Row(text.alignment);
-  float bx = col == 0 ? 0.0f : col == 1 ? (r.width - bw) * 0.5f : r.width - bw;
-  float by = row == 0 ? r.height - bh : row == 1 ? (r.height - bh) * 0.5f : 0.0f;
-  at = ItemAffine(item).Sub({bx / r.width, by / r.height, bw / r.width, bh / r.height});
+  Vec2 corner = BlockCorner(text, r, bw, bh, InputField::Showing(text) != nullptr);
+  at = area.Sub({corner.x / r.width, corner.y / r.height, bw / r.width, bh / r.height});
+  return true;
+}
+
+bool SdlRenderer::PlaceCaret(const DrawItem& item, const Text& text, const CachedText* rendered,
+                             Affine& caret, Color& color) {
+  InputField* field = InputField::Showing(text);
+  if (!field || !field->caretVisible()) return false;
+  auto* hint = dynamic_cast<const Text*>(field->placeholder);
+  bool hintShows = field->text().empty() && hint && hint != field->textComponent &&
+                   hint->isActiveAndEnabled() && !hint->text.empty();
+  // Exactly one of the field's texts draws it: the placeholder while it shows, else the text.
+  bool isHint = &text != field->textComponent;
+  if (isHint != hintShows) return false;
+  engine::Rect r{};
+  Affine area{};
+  float k = PixelsPerUnit(*item.canvas);
+  if (k <= 0.0f || !TextArea(item, text, r, area)) return false;
+  float width = std::max(kCaretWidth, 1.0f / k);
+  float x = 0.0f;
+  float top = 0.0f;
+  float height = 0.0f;
+  if (rendered && !text.text.empty()) {
+    float bw = static_cast<float>(rendered->width) / k;
+    float bh = static_cast<float>(rendered->height) / k;
+    Vec2 corner = BlockCorner(text, r, bw, bh, true);
+    // Typing goes on at the end of the last line; a placeholder is read from its start.
+    int px = isHint ? (text.rtl ? rendered->firstRight : rendered->firstLeft)
+                    : (text.rtl ? rendered->lastLeft : rendered->lastRight);
+    x = corner.x + static_cast<float>(px) / k;
+    top = corner.y + bh - static_cast<float>(isHint ? 0 : rendered->lastTop) / k;
+    height = static_cast<float>(rendered->lineHeight) / k;
+  } else {
+    // Nothing typed and no placeholder: a line of the text's size at its alignment point.
+    int size = text.bestFit ? std::min(text.fontSize, text.bestFitMaxSize) : text.fontSize;
+    height = std::min(r.height, static_cast<float>(std::max(size, 1)) * 1.3f);
+    int col = Column(text.alignment);
+    int row = Row(text.alignment);
+    x = col == 0 ? 0.0f : col == 1 ? r.width * 0.5f : r.width;
+    top = row == 0 ? r.height : row == 1 ? (r.height + height) * 0.5f : height;
+  }
+  // Inside the rectangle, which clips the field's texts.
+  x = std::clamp(x, width * 0.5f, std::max(width * 0.5f, r.width - width * 0.5f));
+  caret = area.Sub({(x - width * 0.5f) / r.width, (top - height) / r.height, width / r.width,
+                    height / r.height});
+  // The placeholder's grey is for the hint, not for what is typed.
+  color = item.color;
+  if (field->textComponent) {
+    Color own = field->textComponent->color;
+    color = {own.r, own.g, own.b, item.color.a};
+  }
   return true;
 }
 
 void SdlRenderer::DrawText(const DrawItem& item, Text& text) {
   const CachedText* rendered = nullptr;
   Affine at{};
-  if (!PlaceText(item, text, rendered, at)) return;
-  TextureCache::Texture texture{rendered->texture, rendered->width, rendered->height};
-  DrawMesh(SimpleMesh(), at, &texture, ToSdl(item.color));
+  bool shows = PlaceText(item, text, rendered, at);
+  if (shows) {
+    TextureCache::Texture texture{rendered->texture, rendered->width, rendered->height};
+    DrawMesh(SimpleMesh(), at, &texture, ToSdl(item.color));
+  }
+  Affine caret{};
+  Color caretColor;
+  if (PlaceCaret(item, text, shows ? rendered : nullptr, caret, caretColor)) {
+    DrawMesh(SimpleMesh(), caret, nullptr, ToSdl(caretColor));
+  }
 }
 
 void SdlRenderer::SweepTexts() {

@@ -29,6 +29,10 @@ namespace engine::sdl {
 /// see TextLayout). Rendered texts are kept as textures by what they show, without their colour,
 /// which is applied when drawing; those not drawn for a while are freed. Owned by the host.
 ///
+/// The texts of a text field stay inside its rectangle (a text longer than it shows its end,
+/// where the caret is), and a focused field's blinking caret is drawn in the text's colour: after
+/// the text, or before the placeholder while the text is empty.
+///
 /// Frames for the window keep their picture (UpdateFrame): each frame repaints only the pixels that
 /// some graphic which appeared, went, changed or moved in the drawing order covers now or covered
 /// before, so a match where a pin and a die move costs a fraction of painting the whole canvas.
@@ -38,6 +42,18 @@ class SdlRenderer {
   SdlRenderer(const SdlRenderer&) = delete;
   SdlRenderer& operator=(const SdlRenderer&) = delete;
   ~SdlRenderer();
+
+  /// The shapes the game's screen may take in a target (see Letterbox::Within); the 480 x 800
+  /// reference alone by default.
+  void SetScreenShapes(Vec2 narrowestShape, Vec2 widestShape) {
+    narrowest = narrowestShape;
+    widest = widestShape;
+    whole = true;
+  }
+  /// Where the game's screen sits in a `width` x `height` target.
+  Letterbox ScreenBox(int width, int height) const {
+    return Letterbox::Within(width, height, narrowest, widest);
+  }
 
   /// Clears the current target (`width` x `height` pixels) to black and draws the whole scene in
   /// the letterbox. Does not present.
@@ -86,6 +102,14 @@ class SdlRenderer {
     int width = 0;
     int height = 0;
     std::uint64_t lastFrame = 0;
+    /// Pixels in the block: the left and right ends of the first and of the last line, the top
+    /// of the last line and the height of one line.
+    int firstLeft = 0;
+    int firstRight = 0;
+    int lastLeft = 0;
+    int lastRight = 0;
+    int lastTop = 0;
+    int lineHeight = 0;
   };
   /// What one graphic put on the kept frame.
   struct Painted {
@@ -106,8 +130,16 @@ class SdlRenderer {
              const std::vector<SDL_Rect>* bounds);
   void DrawImage(const DrawItem& item, Image& image);
   void DrawText(const DrawItem& item, Text& text);
+  /// The part of a text's rectangle it is set in (local units) and where that is on the target: a
+  /// text field's texts keep clear of its rim. False for a rectangle with no area.
+  bool TextArea(const DrawItem& item, const Text& text, engine::Rect& area, Affine& at) const;
   /// Where a text's rendered block goes; false when it shows nothing.
   bool PlaceText(const DrawItem& item, Text& text, const CachedText*& rendered, Affine& at);
+  /// Where the caret of the focused field that `text` belongs to goes, and its colour (the field
+  /// text's), when it shows now and this text draws it; `rendered` is the text's block, null when
+  /// the text shows nothing.
+  bool PlaceCaret(const DrawItem& item, const Text& text, const CachedText* rendered, Affine& caret,
+                  Color& color);
   /// The item's look and the pixels it may touch; false when it draws nothing.
   bool Describe(const DrawItem& item, Painted& out);
   /// The areas to repaint to turn the kept frame into one of `items`.
@@ -128,6 +160,8 @@ class SdlRenderer {
   TextLayout layout;
   std::map<std::string, CachedText> texts;
   Letterbox box;
+  Vec2 narrowest{480.0f, 800.0f};
+  Vec2 widest{480.0f, 800.0f};
   /// The clip of the item being drawn.
   SDL_Rect clip{};
   std::uint64_t frame = 0;
