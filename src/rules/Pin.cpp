@@ -6,6 +6,7 @@
 #include "app/AudioManager.h"
 #include "app/EventManager.h"
 #include "app/GameManager.h"
+#include "board/PinFace.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
@@ -81,6 +82,7 @@ void Pin::SetPinSprite(int num) {
   pinSprite->sprite = engine::Resources::LoadSprite("Pins/model" + std::to_string(num + 1) + "/" +
                                                     std::to_string(player->playerId));
   pinSprite->SetAllDirty();
+  if (face) face->ShowDesign(num);
 }
 
 void Pin::SetTouchable(bool touchable) {

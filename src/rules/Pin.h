@@ -15,6 +15,7 @@ namespace brisquel {
 
 class AudioManager;
 class GameManager;
+class PinFace;
 class PinMotion;
 class Player;
 class PlayersManager;
@@ -37,6 +38,8 @@ class Pin : public engine::Component {
   engine::GameObject* pin = nullptr;
   engine::GameObject* selector = nullptr;
   engine::Image* pinSprite = nullptr;
+  /// The avatar picture on the piece, placed on the face of each design.
+  PinFace* face = nullptr;
   engine::GameObject* effect = nullptr;
   /// What a tap on the piece reaches; the piece is touchable while it is interactable.
   engine::Button* pinButton = nullptr;

@@ -5,7 +5,11 @@
 #include "app/GameManager.h"
 #include "board/AvatarController.h"
 #include "board/AvatarRotateHelper.h"
+#include "board/PinFace.h"
+#include "board/PinSpread.h"
+#include "board/SeatColors.h"
 #include "board/TableRotate.h"
+#include "board/TurnMarker.h"
 #include "board/effects/BoardClips.h"
 #include "board/effects/CameraFlash.h"
 #include "board/effects/DiceGlowHelper.h"
@@ -34,6 +38,9 @@ constexpr engine::Vec2 kDiceSlots[4] = {{170, 115}, {170, 685}, {310, 685}, {310
 // The corner of each slot's quarter of the board that touches the board's centre.
 constexpr engine::Vec2 kQuarterPivots[4] = {{1, 1}, {1, 0}, {0, 0}, {0, 1}};
 constexpr float kBoardCanvasSize = BoardLayout::kBoardSize * kCanvasPerBoardUnit;
+// A pin's figure in its rectangle, board units.
+constexpr engine::Vec2 kPinFigureCentre{0.0f, 0.004f};
+constexpr engine::Vec2 kPinFigureSize{0.032f, 0.040f};
 
 std::string Seat(int n) {
   return std::to_string(n);
@@ -47,7 +54,7 @@ std::string Name(std::initializer_list<std::string> parts) {
 }
 
 void BuildPin(engine::GameObject& pins, Player& seat, int n, int k, PlayersManager& players,
-              PinMotion& motion) {
+              PinMotion& motion, PinSpread& spread) {
   engine::GameObject& piece = pins.CreateChild(Name({"pin", Seat(n), "_", Seat(k + 1)}));
   piece.tag = Seat(n);
   auto& pin = piece.AddComponent<Pin>();
@@ -60,8 +67,10 @@ void BuildPin(engine::GameObject& pins, Player& seat, int n, int k, PlayersManag
   pin.pinButton = &piece.AddComponent<engine::Button>();
   pin.pinButton->interactable = false;
   pin.pinButton->onClick.AddListener([&pin] { pin.PinClicked(); });
-  // The pin's rectangle is its figure's size, centred on its field.
-  engine::RectTransform::Of(piece).sizeDelta = {0.032f, 0.040f};
+  // The pin's rectangle is its figure's size, centred on its field (PinSpread moves it aside a
+  // little while other pins stand there too).
+  engine::RectTransform::Of(piece).sizeDelta = kPinFigureSize;
+  spread.pins[static_cast<std::size_t>(pin.slot)] = &pin;
 
   engine::GameObject& selector = piece.CreateChild("selector");
   Centred(selector, {}, {0.046f, 0.046f});
@@ -70,13 +79,20 @@ void BuildPin(engine::GameObject& pins, Player& seat, int n, int k, PlayersManag
   pin.selector = &selector;
 
   engine::GameObject& sprite = piece.CreateChild("pinSprite");
-  Centred(sprite, {0.0f, 0.004f}, {0.032f, 0.040f});
+  Centred(sprite, kPinFigureCentre, kPinFigureSize);
   pin.pinSprite = &AddImage(sprite, "");
 
+  // The avatar sits on the figure's face; its place and tint follow the pin design.
   engine::GameObject& avatar = piece.CreateChild(Name({"p", Seat(n), "PinAvatar", Seat(k + 1)}));
-  Centred(avatar, {0.0f, 0.008f}, {0.016f, 0.016f});
+  Centred(avatar, {}, {});
   auto& avatarImage = AddImage(avatar, "Sprites/defaultAvatar");
   avatarImage.raycastTarget = false;
+  auto& face = avatar.AddComponent<PinFace>();
+  face.playerId = n;
+  face.figureCentre = kPinFigureCentre;
+  face.figureSize = kPinFigureSize;
+  face.ShowDesign(EquipmentManager::activePin);
+  pin.face = &face;
   players.pinAvatars[static_cast<std::size_t>(4 * (n - 1) + k)] = &avatarImage;
 
   // The finish effect flashes like a camera and closes itself; the pin plays the finish sound
@@ -140,6 +156,8 @@ BoardScene BuildBoard(engine::GameObject& panelGame, GameManager& game, PlayersM
   auto& table = board.AddComponent<TableRotate>();
   auto& anim = board.AddComponent<engine::Animator>();
   auto& motion = board.AddComponent<PinMotion>();
+  auto& spread = board.AddComponent<PinSpread>();
+  spread.motion = &motion;
   table.anim = &anim;
   AddTableStates(anim);
   anim.RegisterOperation(kHideYouText, [&table] { table.HideYouText(); });
@@ -173,6 +191,7 @@ BoardScene BuildBoard(engine::GameObject& panelGame, GameManager& game, PlayersM
 
   engine::GameObject& seats = panelGame.CreateChild("seats");
   Stretch(seats);
+  auto& turnMarker = seats.AddComponent<TurnMarker>();
   for (int n = 1; n <= 4; ++n) {
     auto i = static_cast<std::size_t>(n - 1);
     engine::GameObject& seatObject = seats.CreateChild("player" + Seat(n));
@@ -191,10 +210,19 @@ BoardScene BuildBoard(engine::GameObject& panelGame, GameManager& game, PlayersM
     engine::GameObject& corner = seatObject.CreateChild(Name({"player", Seat(n), "Avatar"}));
     Rect(corner, kAvatarSlots[i], {80, 80});
     seat.avatarGame = &AddImage(corner, "");
+    // Under the name, so that the name stays readable over the ring.
+    engine::GameObject& ring = corner.CreateChild("turnMarker");
+    Centred(ring, {}, {112, 112});
+    AddImage(ring, "Sprites/turnMarker", SeatColor(n)).raycastTarget = false;
+    AddTurnMarkerStates(ring.AddComponent<engine::Animator>());
+    ring.SetActive(false);
+    turnMarker.rings[i] = &ring;
     if (engine::Button* modeButton = players.AvatarButtons()[i]) {
       seat.avatarMode = modeButton->GetComponent<engine::Image>();
     }
     auto& cornerButton = corner.AddComponent<engine::Button>();
+    // Locked while it turns, but a turning avatar keeps its colours.
+    cornerButton.transition = engine::Selectable::Transition::None;
     auto& cornerAnim = corner.AddComponent<engine::Animator>();
     auto& controller = corner.AddComponent<AvatarController>();
     controller.avatarAnimator = &cornerAnim;
@@ -207,8 +235,13 @@ BoardScene BuildBoard(engine::GameObject& panelGame, GameManager& game, PlayersM
     cornerAnim.RegisterOperation(kInteractable, [&helper] { helper.Interactable(); });
 
     engine::GameObject& name = corner.CreateChild("playerName");
-    Rect(name, {40, -14}, {150, 24});
+    Rect(name, {40, -14}, {130, 24});
     seat.playerName = &AddText(name, "", 18, {1, 1, 1, 1});
+    // A long name shrinks to its box rather than running off the screen's edge.
+    seat.playerName->wrap = false;
+    seat.playerName->bestFit = true;
+    seat.playerName->bestFitMinSize = 8;
+    seat.playerName->bestFitMaxSize = 18;
     engine::GameObject& you = corner.CreateChild("you");
     Rect(you, {40, 96}, {48, 32});
     AddImage(you, "Sprites/home").raycastTarget = false;
@@ -225,10 +258,16 @@ BoardScene BuildBoard(engine::GameObject& panelGame, GameManager& game, PlayersM
     seat.diceGlow = &glow;
     engine::GameObject& dice = diceDisplay.CreateChild("dice");
     Rect(dice, {32, 32}, {64, 64});
-    seat.dice = &AddButton(dice, "", [&seat] { seat.OnDiceClicked(); });
+    // The first throw of a match chooses the seat that begins, without an event of its own.
+    seat.dice = &AddButton(dice, "", [&seat, &turnMarker] {
+      seat.OnDiceClicked();
+      turnMarker.Refresh();
+    });
+    // The die is locked while it rolls and for a CPU seat, but it keeps its look.
+    seat.dice->transition = engine::Selectable::Transition::None;
     seat.diceSprite = dice.GetComponent<engine::Image>();
 
-    for (int k = 0; k < 4; ++k) BuildPin(pins, seat, n, k, players, motion);
+    for (int k = 0; k < 4; ++k) BuildPin(pins, seat, n, k, players, motion, spread);
 
     // The seat's quarter of the board, pivoted on the board's centre so that turning it with the
     // board keeps it over the seat's side.

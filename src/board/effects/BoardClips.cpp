@@ -101,4 +101,24 @@ void AddFireworksStates(engine::Animator& anim) {
   anim.AddState(kFireworksState, std::move(clip));
 }
 
+void AddTurnMarkerStates(engine::Animator& anim) {
+  engine::Vec2 rest = anim.gameObject().localScale;
+  constexpr float beat = kTurnMarkerBeatSeconds;
+  engine::Clip clip(beat * static_cast<float>(kTurnMarkerBeats));
+  std::vector<engine::Key<engine::Vec2>> scale;
+  std::vector<engine::Key<float>> alpha;
+  for (int i = 0; i < kTurnMarkerBeats; ++i) {
+    float t = beat * static_cast<float>(i);
+    scale.push_back({t, rest, Ease::InOutQuad});
+    scale.push_back({t + beat * 0.5f, rest * 1.1f, Ease::InOutQuad});
+    alpha.push_back({t, 1.0f, Ease::InOutQuad});
+    alpha.push_back({t + beat * 0.5f, 0.6f, Ease::InOutQuad});
+  }
+  scale.push_back({clip.duration, rest});
+  alpha.push_back({clip.duration, 1.0f});
+  clip.Scale("", scale);
+  clip.GraphicAlpha("", alpha);
+  anim.AddState(kTurnMarkerPulseState, std::move(clip));
+}
+
 }  // namespace brisquel

@@ -20,6 +20,10 @@ constexpr float kDiceGlowSeconds = 1.2f;
 /// The single glow of the four dice after the board has turned.
 constexpr float kDiceGlowOnceSeconds = 0.9f;
 constexpr float kCameraFlashSeconds = 0.45f;
+/// One beat of the turn marker's pulse when it arrives at a seat; it beats kTurnMarkerBeats times
+/// and then rests.
+constexpr float kTurnMarkerBeatSeconds = 0.7f;
+constexpr int kTurnMarkerBeats = 2;
 /// Eight pictures of fireworks, over the 2.5 s that the fireworks are shown.
 constexpr float kFireworksFrameSeconds = 0.3f;
 
@@ -27,6 +31,7 @@ constexpr const char* kDiceGlowState = "DiceGlow";
 constexpr const char* kDiceGlowOnceState = "DiceGlowOnce";
 constexpr const char* kCameraFlashState = "cameraFlash";
 constexpr const char* kFireworksState = "Fireworks";
+constexpr const char* kTurnMarkerPulseState = "TurnMarkerPulse";
 
 // The operations the states call.
 constexpr const char* kHideYouText = "HideYouText";
@@ -57,5 +62,8 @@ void AddDiceGlowStates(engine::Animator& anim);
 void AddCameraFlashStates(engine::Animator& anim);
 /// "Fireworks": the eight fireworks pictures once, on the animator's image.
 void AddFireworksStates(engine::Animator& anim);
+/// "TurnMarkerPulse": the turn marker swells and dims a little a few times, then rests at its own
+/// scale and full alpha.
+void AddTurnMarkerStates(engine::Animator& anim);
 
 }  // namespace brisquel
