@@ -48,8 +48,10 @@ void TableRotate::Awake() {
   auto avatars = Avatars();
   auto dice = Dice();
   for (std::size_t i = 0; i < 4; ++i) {
-    if (avatars[i]) playerAvatar[i] = avatars[i]->Position();
-    if (dice[i]) playerDice[i] = dice[i]->Position();
+    // In the seats' own frame (the four seats are laid out alike): a window whose shape changes
+    // between matches moves the canvas's world, not the slots beside the board.
+    if (avatars[i]) playerAvatar[i] = avatars[i]->localPosition;
+    if (dice[i]) playerDice[i] = dice[i]->localPosition;
   }
   step = engine::Prefs::GetInt("TableStep");
   if (you) youLocalPos = you->localPosition;
@@ -107,8 +109,8 @@ void TableRotate::LayOut(int s) {
   for (int j = 1; j <= 4; ++j) {
     auto seat = static_cast<std::size_t>(j - 1);
     auto slot = static_cast<std::size_t>((j - 1 + s) % 4);
-    if (avatars[seat]) avatars[seat]->SetPosition(playerAvatar[slot]);
-    if (dice[seat]) dice[seat]->SetPosition(playerDice[slot]);
+    if (avatars[seat]) avatars[seat]->localPosition = playerAvatar[slot];
+    if (dice[seat]) dice[seat]->localPosition = playerDice[slot];
   }
 }
 

@@ -35,7 +35,8 @@ class TableRotate : public engine::Component {
   engine::GameObject* player2Dice = nullptr;
   engine::GameObject* player3Dice = nullptr;
   engine::GameObject* player4Dice = nullptr;
-  /// The world positions of the four screen slots, avatar and die, taken when the board is made.
+  /// The positions of the four screen slots, avatar and die, taken when the board is made; in
+  /// the seats' frame, which the four seats share.
   std::array<engine::Vec2, 4> playerAvatar{};
   std::array<engine::Vec2, 4> playerDice{};
   engine::GameObject* avatarRotate1 = nullptr;

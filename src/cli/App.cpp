@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <memory>
 #include <stdexcept>
@@ -93,6 +95,39 @@ class LogFile {
 
 }  // namespace
 
+std::optional<engine::Insets> ParseInsets(std::string_view text) {
+  int values[4] = {};
+  const char* at = text.data();
+  const char* end = text.data() + text.size();
+  for (int i = 0; i < 4; ++i) {
+    if (i > 0) {
+      if (at == end || *at != ',') return std::nullopt;
+      ++at;
+    }
+    // Digits only: from_chars would take a sign.
+    if (at == end || *at < '0' || *at > '9') return std::nullopt;
+    auto [stop, error] = std::from_chars(at, end, values[i]);
+    if (error != std::errc{}) return std::nullopt;
+    at = stop;
+  }
+  if (at != end) return std::nullopt;
+  return engine::Insets{values[0], values[1], values[2], values[3]};
+}
+
+std::string InsetsProblem(const engine::Insets& insets, int width, int height) {
+  if (insets.left < 0 || insets.top < 0 || insets.right < 0 || insets.bottom < 0) {
+    return "the insets must be 0 or more";
+  }
+  // In 64 bits: the four values may each be near the largest int.
+  long long w = static_cast<long long>(width) - insets.left - insets.right;
+  long long h = static_cast<long long>(height) - insets.top - insets.bottom;
+  if (w >= kMinSafeWidth && h >= kMinSafeHeight) return {};
+  return "the insets leave " + std::to_string(std::max(w, 0LL)) + "x" +
+         std::to_string(std::max(h, 0LL)) + " of the " + std::to_string(width) + "x" +
+         std::to_string(height) + " screen; the safe area must be at least " +
+         std::to_string(kMinSafeWidth) + "x" + std::to_string(kMinSafeHeight);
+}
+
 App::App(Options opts) : options(std::move(opts)) {
   // Before anything in the folder is touched: a second copy changes nothing there.
   lock = std::make_unique<engine::DataDirLock>(options.dataDir);
@@ -141,6 +176,9 @@ engine::PrefsStore& App::Store() {
 }
 
 void App::Launch() {
+  // The headless screen keeps its size; only its safe area is this run's.
+  engine::Screen::safeArea = engine::Screen::SafeAreaWithin(
+      engine::Screen::width, engine::Screen::height, options.safeArea);
   BeginLaunch();
   host = std::make_unique<engine::headless::HeadlessHost>(*scene);
   EndLaunch();

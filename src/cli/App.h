@@ -5,7 +5,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
+#include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/headless/HeadlessHost.h"
@@ -13,6 +15,16 @@
 #include "engine/prefs/PrefsStore.h"
 
 namespace brisquel {
+
+/// "0,120,0,60" as insets (left, top, right, bottom); nothing unless it is four whole numbers from
+/// 0, separated by commas.
+std::optional<engine::Insets> ParseInsets(std::string_view text);
+/// Why insets cannot work on a `width` x `height` screen (they must leave a safe area of at least
+/// kMinSafeWidth x kMinSafeHeight), or empty.
+std::string InsetsProblem(const engine::Insets& insets, int width, int height);
+/// The smallest safe area the game still fits in: that of its smallest window.
+inline constexpr int kMinSafeWidth = 120;
+inline constexpr int kMinSafeHeight = 200;
 
 /// One run of the game on the headless back end: the settings store in the data folder, the
 /// scene, the virtual clock. Launching again on the same data is a second launch, as a new
@@ -25,6 +37,8 @@ class App {
     std::uint64_t seed = 1;
     /// The device language as a POSIX locale; empty for the process locale.
     std::string locale;
+    /// Pixels at the headless screen's edges outside its safe area.
+    engine::Insets safeArea{};
   };
 
   /// Throws std::runtime_error, before it changes anything in the folder, when another copy of

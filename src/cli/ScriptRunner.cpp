@@ -333,6 +333,7 @@ nlohmann::json ScriptRunner::State() {
 
 void ScriptRunner::RegisterCommands() {
   RegisterPanelCommands();
+  RegisterScreenCommands();
   commands["lang"] = {[this](auto& a, auto&) {
                         if (app.Running()) throw ScriptError("lang must come before start");
                         app.GetOptions().locale = a[0];

@@ -70,6 +70,8 @@ class ScriptRunner {
   void RegisterCommands();
   /// The commands that read and move the interface's controls (ScriptPanelCommands.cpp).
   void RegisterPanelCommands();
+  /// The commands that shape the headless screen (ScriptScreenCommands.cpp).
+  void RegisterScreenCommands();
   /// Flag button N (1 to 40) of the language picker.
   engine::GameObject* FlagObject(int number);
   void RunLine(const std::string& line);

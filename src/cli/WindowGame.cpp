@@ -6,6 +6,7 @@
 
 #include "cli/App.h"
 #include "engine/Loop.h"
+#include "engine/sdl/Letterbox.h"
 #include "engine/sdl/SdlHost.h"
 
 namespace brisquel {
@@ -43,8 +44,17 @@ int RunWindowGame(const WindowArgs& args) {
   }
   HostOptions options;
   auto size = HostOptions::ParseSize(args.window);
+  engine::sdl::Letterbox screen =
+      engine::sdl::Letterbox::Within(size->first, size->second, kNarrowestScreen, kWidestScreen);
+  if (std::string bad = InsetsProblem(args.safeArea, screen.width, screen.height); !bad.empty()) {
+    std::cerr << "brisquel: --safe-area " << args.safeAreaText << ": " << bad << '\n';
+    return 2;
+  }
   options.windowWidth = size->first;
   options.windowHeight = size->second;
+  options.narrowestScreen = kNarrowestScreen;
+  options.widestScreen = kWidestScreen;
+  options.safeAreaInsets = args.safeArea;
   options.fitScreen = args.windowGiven;
   options.speed = args.speed;
   options.audio = args.audio;

@@ -5,6 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "engine/Application.h"
+#include "engine/Math.h"
+
 namespace brisquel {
 
 /// How the window game was asked to run from the command line.
@@ -18,7 +21,15 @@ struct WindowArgs {
   bool audio = true;
   /// Quit after this many frames (0: run until the window closes), for measurements.
   long quitAfterFrames = 0;
+  /// Pixels at the screen's edges outside its safe area, as `--safe-area` gave them.
+  engine::Insets safeArea;
+  std::string safeAreaText;
 };
+
+/// The narrowest and widest shapes the window game's screen takes: any phone held upright up to
+/// a tablet; a window beyond them shows the nearer one with black bars.
+inline constexpr engine::Vec2 kNarrowestScreen{2.0f, 5.0f};
+inline constexpr engine::Vec2 kWidestScreen{3.0f, 4.0f};
 
 /// Game time runs at most this many times faster than real time: beyond it a frame of real time
 /// holds so many game frames that the window stops answering.

@@ -59,18 +59,37 @@ CLI::Validator WindowSize() {
       [](std::string& value) -> std::string { return brisquel::WindowSizeProblem(value); }, "WxH");
 }
 
+CLI::Validator SafeArea() {
+  return CLI::Validator(
+      [](std::string& value) -> std::string {
+        if (brisquel::ParseInsets(value)) return {};
+        return "'" + value +
+               "' is not LEFT,TOP,RIGHT,BOTTOM: four whole numbers of pixels from 0, such as "
+               "0,120,0,60";
+      },
+      "L,T,R,B");
+}
+
 std::filesystem::path DataDir(const std::string& option) {
   std::optional<std::filesystem::path> override;
   if (!option.empty()) override = option;
   return engine::ResolveDataDir(override);
 }
 
-int RunHeadlessGame(const std::string& dataDir, std::uint64_t seed) {
+int RunHeadlessGame(const std::string& dataDir, std::uint64_t seed,
+                    const std::string& safeAreaText) {
+  engine::Insets insets = brisquel::ParseInsets(safeAreaText).value_or(engine::Insets{});
+  if (std::string bad =
+          brisquel::InsetsProblem(insets, engine::Screen::width, engine::Screen::height);
+      !bad.empty()) {
+    std::cerr << "brisquel: --safe-area " << safeAreaText << ": " << bad << '\n';
+    return 2;
+  }
   std::cout << "Brisquel is running headless (no window); press Ctrl-C to stop.\n";
   int sink = engine::Log::AddSink([](engine::Log::Level level, const std::string& line) {
     std::cerr << (level == engine::Log::Level::Error ? "error: " : "log: ") << line << '\n';
   });
-  brisquel::App app({DataDir(dataDir), seed, {}});
+  brisquel::App app({DataDir(dataDir), seed, {}, insets});
   app.Launch();
   // Sixty frames a second of virtual time, until the game asks to quit.
   while (!engine::Application::quitRequested) app.RunFrames(60);
@@ -96,6 +115,11 @@ int main(int argc, char** argv) {
   cli.add_option("--speed", window.speed,
                  "Game time runs this many times faster than real time (above 0, at most 100)")
       ->transform(Speed());
+  std::string safeArea = "0,0,0,0";
+  cli.add_option("--safe-area", safeArea,
+                 "Pixels at the screen's left, top, right and bottom edges outside its safe area, "
+                 "as a notched phone has them (L,T,R,B; default 0,0,0,0)")
+      ->transform(SafeArea());
   bool mute = false;
   cli.add_flag("--no-audio", mute, "Open no sound device");
   cli.add_option("--quit-after-frames", window.quitAfterFrames,
@@ -128,11 +152,13 @@ int main(int argc, char** argv) {
     }
     // A person's game gets a fresh seed unless one is asked for; scripts are repeatable.
     if (cli.count("--seed") == 0) seed = std::random_device{}();
-    if (headless) return RunHeadlessGame(dataDir, seed);
+    if (headless) return RunHeadlessGame(dataDir, seed, safeArea);
     window.dataDir = DataDir(dataDir);
     window.windowGiven = cli.count("--window") > 0;
     window.seed = seed;
     window.audio = !mute;
+    window.safeAreaText = safeArea;
+    window.safeArea = brisquel::ParseInsets(safeArea).value_or(engine::Insets{});
     return brisquel::RunWindowGame(window);
   } catch (const std::exception& e) {
     std::cerr << "brisquel: " << e.what() << '\n';

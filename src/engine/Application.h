@@ -17,6 +17,15 @@ struct Rect {
   constexpr bool operator==(const Rect&) const = default;
 };
 
+/// Distances in pixels from the screen's edges to its safe area.
+struct Insets {
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+  constexpr bool operator==(const Insets&) const = default;
+};
+
 enum class ScreenOrientation { Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight };
 
 /// The device as the game sees it: platform flag, quitting, web links, the device language, the
@@ -54,6 +63,9 @@ class Screen {
   static inline std::function<bool(const std::string&, int)> screenshotWriter;
 
   static bool CaptureScreenshot(const std::string& file, int superSize = 1);
+  /// The safe area of a `width` x `height` screen inside `insets`; insets larger than the screen
+  /// leave an empty area at their meeting point rather than a negative one.
+  static Rect SafeAreaWithin(int width, int height, const Insets& insets);
 };
 
 }  // namespace engine

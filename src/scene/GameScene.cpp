@@ -11,6 +11,7 @@
 #include "rules/PlayersManager.h"
 #include "rules/WinnerManager.h"
 #include "scene/Panels.h"
+#include "scene/SafeAreaSetup.h"
 #include "services/AdsManager.h"
 #include "services/RemoteServicesManager.h"
 #include "shop/EquipmentManager.h"
@@ -68,6 +69,7 @@ void BuildInterface(engine::Scene& scene, GameManager& game) {
   BuildAvatarsPanel(canvasObject, ui, players);
   BuildOptionsPanel(canvasObject, ui);
   BuildDeveloperAids(canvasObject, game);
+  SetUpSafeArea(canvasObject, ui);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "engine/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "screen/SafeAreaPanel.h"
 
 namespace brisquel {
 
@@ -56,6 +57,11 @@ void NotchedDevicesSupport::ApplySafeArea() {
   const engine::Rect& area = Screen::safeArea;
   safeAreaTransform->anchorMin = {area.x / px.x, area.y / px.y};
   safeAreaTransform->anchorMax = {(area.x + area.width) / px.x, (area.y + area.height) / px.y};
+  // Panels that stay the canvas's own children (their paths are names scripts use) lie in the
+  // safe area too.
+  for (auto& child : gameObject().children()) {
+    if (auto* panel = child->GetComponent<SafeAreaPanel>()) panel->Follow();
+  }
 }
 
 void NotchedDevicesSupport::CheckForChanges() {

@@ -16,9 +16,11 @@ void PanelMode::OnEnable() {
   y = heigtRatio * 17.5f + static_cast<float>(CalculateBannerHeight());
   for (engine::GameObject* button : {optionsButton, shareButton, localStatsButton}) {
     if (!button) continue;
-    // `y` is in screen pixels; the interface's world is the canvas.
+    // `y` is in screen pixels above the safe area's lower edge, so that the buttons keep clear
+    // of a phone's system bar; the interface's world is the canvas.
+    float pixelY = engine::Screen::safeArea.y + y;
     engine::Canvas* canvas = engine::Canvas::RootOf(*button);
-    float canvasY = canvas ? canvas->ScreenToCanvas(engine::Vec2{0.0f, y}).y : y;
+    float canvasY = canvas ? canvas->ScreenToCanvas(engine::Vec2{0.0f, pixelY}).y : pixelY;
     engine::Vec2 p = button->Position();
     button->SetPosition({p.x, canvasY});
   }

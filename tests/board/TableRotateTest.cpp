@@ -62,7 +62,7 @@ TEST_F(TableRotateTest, EachTapTurnsTheBoardAQuarterAndMovesTheHomeSeat) {
     // Seat j sits in screen slot ((j - 1 + step) mod 4) + 1; the home seat in slot 1.
     for (int j = 1; j <= 4; ++j) {
       auto slot = static_cast<std::size_t>((j - 1 + t.step) % 4);
-      engine::Vec2 at = avatars[static_cast<std::size_t>(j - 1)]->Position();
+      engine::Vec2 at = avatars[static_cast<std::size_t>(j - 1)]->localPosition;
       EXPECT_NEAR(at.x, Table().playerAvatar[slot].x, 1e-3) << "seat " << j;
       EXPECT_NEAR(at.y, Table().playerAvatar[slot].y, 1e-3) << "seat " << j;
     }

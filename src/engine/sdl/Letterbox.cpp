@@ -16,6 +16,16 @@ Letterbox Letterbox::Fit(int surfaceWidth, int surfaceHeight, Vec2 reference) {
   return {(surfaceWidth - w) / 2, (surfaceHeight - h) / 2, w, h};
 }
 
+Letterbox Letterbox::Within(int surfaceWidth, int surfaceHeight, Vec2 narrowest, Vec2 widest) {
+  if (surfaceWidth <= 0 || surfaceHeight <= 0) return {};
+  // Cross-multiplied, so that a surface of exactly a bound's shape counts as inside.
+  auto w = static_cast<double>(surfaceWidth);
+  auto h = static_cast<double>(surfaceHeight);
+  if (w * narrowest.y < h * narrowest.x) return Fit(surfaceWidth, surfaceHeight, narrowest);
+  if (w * widest.y > h * widest.x) return Fit(surfaceWidth, surfaceHeight, widest);
+  return {0, 0, surfaceWidth, surfaceHeight};
+}
+
 bool Letterbox::Contains(Vec2 p) const {
   return p.x >= static_cast<float>(x) && p.y >= static_cast<float>(y) &&
          p.x < static_cast<float>(x + width) && p.y < static_cast<float>(y + height);

@@ -6,8 +6,8 @@
 
 namespace engine::sdl {
 
-/// Where the reference canvas sits in a drawing surface: the largest rectangle of the reference's
-/// aspect that fits, centred, in surface pixels with the origin at the top-left (as SDL counts).
+/// Where the game's screen sits in a drawing surface: the largest rectangle of an allowed shape
+/// that fits, centred, in surface pixels with the origin at the top-left (as SDL counts).
 /// The bars around it belong to no canvas. The host computes one per frame from the drawable
 /// size; taps and drawing both go through it, so they agree on every window size.
 struct Letterbox {
@@ -19,6 +19,10 @@ struct Letterbox {
   /// The fit of `reference` (480 x 800 for the game) into a `surfaceWidth` x `surfaceHeight`
   /// surface; an empty surface gives an empty box.
   static Letterbox Fit(int surfaceWidth, int surfaceHeight, Vec2 reference = {480.0f, 800.0f});
+  /// The whole surface when its shape lies between `narrowest` and `widest` (sizes whose ratio of
+  /// width to height bounds it); otherwise the fit of the nearer bound, with bars. Both bounds the
+  /// same gives Fit's box.
+  static Letterbox Within(int surfaceWidth, int surfaceHeight, Vec2 narrowest, Vec2 widest);
 
   bool Contains(Vec2 surfacePixel) const;
   /// A surface pixel (top-left origin) to the game's screen pixels (origin at the box's

@@ -150,6 +150,7 @@ SdlHost::Impl::Impl(const HostOptions& o) : opts(o) {
   ttf = TTF_Init() == 0;
   if (!ttf) Log::Error(std::string("Text: SDL_ttf did not start: ") + TTF_GetError());
   drawing = std::make_unique<SdlRenderer>(renderer, o.defaultFont);
+  drawing->SetScreenShapes(o.narrowestScreen, o.widestScreen);
   if (o.audio) sound = std::make_unique<SdlAudioDevice>();
   SetIcon();
 }
@@ -192,10 +193,10 @@ float SdlHost::Impl::DisplayDpi() const {
 
 void SdlHost::Impl::UpdateScreen() {
   auto [w, h] = Drawable();
-  Letterbox box = Letterbox::Fit(w, h);
+  Letterbox box = drawing->ScreenBox(w, h);
   Screen::width = box.width;
   Screen::height = box.height;
-  Screen::safeArea = {0.0f, 0.0f, static_cast<float>(box.width), static_cast<float>(box.height)};
+  Screen::safeArea = Screen::SafeAreaWithin(box.width, box.height, opts.safeAreaInsets);
   Screen::orientation = ScreenOrientation::Portrait;
   Screen::dpi = DisplayDpi();
 }
@@ -207,7 +208,7 @@ PointerGeometry SdlHost::Impl::Geometry() const {
   auto [dw, dh] = Drawable();
   return {{static_cast<float>(ww), static_cast<float>(wh)},
           {static_cast<float>(dw), static_cast<float>(dh)},
-          Letterbox::Fit(dw, dh),
+          drawing->ScreenBox(dw, dh),
           {static_cast<float>(Screen::width), static_cast<float>(Screen::height)}};
 }
 
@@ -322,7 +323,7 @@ std::pair<int, int> SdlHost::DrawableSize() const {
 
 Letterbox SdlHost::CanvasBox() const {
   auto [w, h] = impl->Drawable();
-  return Letterbox::Fit(w, h);
+  return impl->drawing->ScreenBox(w, h);
 }
 
 std::pair<int, int> SdlHost::WindowSize() const {

@@ -11,7 +11,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/Application.h"
 #include "engine/Loop.h"
+#include "engine/Math.h"
 
 namespace engine::sdl {
 
@@ -53,6 +55,15 @@ struct HostOptions {
   int maxFps = 60;
   /// The screen density reported to the game; 0 asks the display.
   float dpi = 0.0f;
+  /// The shapes the game's screen may take, as sizes whose ratio of width to height bounds it: a
+  /// drawable between the two is the screen whole, a narrower or wider one shows the nearer
+  /// bound's shape centred with black bars. Both the 480 x 800 reference by default: the screen
+  /// is the letterboxed reference.
+  Vec2 narrowestScreen{480.0f, 800.0f};
+  Vec2 widestScreen{480.0f, 800.0f};
+  /// Drawable pixels at the screen's edges that lie outside its safe area (Screen::safeArea), as
+  /// a phone's notch and system bars do.
+  Insets safeAreaInsets;
   /// False plays no sound at all (no device is opened).
   bool audio = true;
   /// Texts without a font of their own, and the fallback for letters a script font lacks.

@@ -1,5 +1,6 @@
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/GameObject.h"
@@ -30,6 +31,14 @@ float Canvas::scaleFactor() const {
   Vec2 screen = screenSize();
   Vec2 ref = referenceResolution;
   if (screen.x <= 0.0f || screen.y <= 0.0f || ref.x <= 0.0f || ref.y <= 0.0f) return 1.0f;
+  if (screenMatchMode == ScreenMatchMode::Expand) {
+    Vec2 area = screen;
+    if (!hasScreenOverride && Screen::safeArea.width > 0.0f && Screen::safeArea.height > 0.0f) {
+      area = {std::min(Screen::safeArea.width, screen.x),
+              std::min(Screen::safeArea.height, screen.y)};
+    }
+    return std::min(area.x / ref.x, area.y / ref.y);
+  }
   float logWidth = std::log2(screen.x / ref.x);
   float logHeight = std::log2(screen.y / ref.y);
   float logScale = logWidth + (logHeight - logWidth) * matchWidthOrHeight;

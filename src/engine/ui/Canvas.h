@@ -8,7 +8,8 @@ namespace engine {
 
 /// The root of an interface. Its rectangle is the screen measured in canvas units: the screen's
 /// pixels divided by a scale factor that maps the reference resolution (480 x 800, portrait) onto
-/// the screen, matching its width, its height or a blend of both. Canvas units have their origin
+/// the screen, matching its width, its height or a blend of both, or expanding so that the whole
+/// reference fits the screen's safe area. Canvas units have their origin
 /// at the bottom-left corner of the screen and y pointing up, as the platform reports safe areas;
 /// the canvas object sits at that corner and its transform should stay the identity.
 /// A canvas inside another canvas is part of the outer one. The canvas lays out its rectangles
@@ -16,8 +17,14 @@ namespace engine {
 class Canvas : public Component {
  public:
   enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera };
+  /// MatchWidthOrHeight scales by matchWidthOrHeight. Expand takes the largest scale at which the
+  /// whole reference fits inside the safe area (Screen::safeArea, or the whole screen of
+  /// SetScreenSize): a layout made for the reference then fits there on any screen, and the
+  /// canvas grows beyond the reference in the other direction.
+  enum class ScreenMatchMode { MatchWidthOrHeight, Expand };
 
   Vec2 referenceResolution{480.0f, 800.0f};
+  ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
   /// 0 matches the width, 1 the height; values in between blend the two logarithmically.
   float matchWidthOrHeight = 0.0f;
   /// Canvases with a higher order draw on top of, and take taps before, lower ones.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <tuple>
+#include <utility>
 
 #include "engine/sdl/ImageMesh.h"
 #include "engine/sdl/Letterbox.h"
@@ -25,6 +27,32 @@ TEST(LetterboxTest, FitsTheReferenceCentredInAnySurface) {
     EXPECT_EQ(got.y, c.want.y) << c.w << "x" << c.h;
     EXPECT_EQ(got.width, c.want.width) << c.w << "x" << c.h;
     EXPECT_EQ(got.height, c.want.height) << c.w << "x" << c.h;
+  }
+}
+
+TEST(LetterboxTest, AnyShapeBetweenTheBoundsIsTheWholeSurface) {
+  // The window game's bounds: 2:5 (the tallest phones) to 3:4 (tablets).
+  const Vec2 narrowest{2, 5}, widest{3, 4};
+  struct Case {
+    int w, h;
+    Letterbox want;
+  };
+  for (const Case& c : {Case{480, 800, {0, 0, 480, 800}}, Case{720, 1600, {0, 0, 720, 1600}},
+                        Case{1080, 1920, {0, 0, 1080, 1920}}, Case{1440, 3200, {0, 0, 1440, 3200}},
+                        Case{600, 800, {0, 0, 600, 800}}, Case{400, 1000, {0, 0, 400, 1000}},
+                        Case{1000, 800, {200, 0, 600, 800}}, Case{300, 1000, {0, 125, 300, 750}},
+                        Case{0, 800, {0, 0, 0, 0}}}) {
+    Letterbox got = Letterbox::Within(c.w, c.h, narrowest, widest);
+    EXPECT_EQ(got.x, c.want.x) << c.w << "x" << c.h;
+    EXPECT_EQ(got.y, c.want.y) << c.w << "x" << c.h;
+    EXPECT_EQ(got.width, c.want.width) << c.w << "x" << c.h;
+    EXPECT_EQ(got.height, c.want.height) << c.w << "x" << c.h;
+  }
+  // One shape for both bounds is the reference's letterbox.
+  for (auto [w, h] : {std::pair{1080, 1920}, std::pair{1000, 800}, std::pair{480, 800}}) {
+    Letterbox a = Letterbox::Within(w, h, {480, 800}, {480, 800});
+    Letterbox b = Letterbox::Fit(w, h);
+    EXPECT_EQ(std::tie(a.x, a.y, a.width, a.height), std::tie(b.x, b.y, b.width, b.height));
   }
 }
 

@@ -1,6 +1,7 @@
 #include <SDL_image.h>
 
 #include <cmath>
+#include <utility>
 
 #include "SdlFixture.h"
 #include "engine/GameObject.h"
@@ -16,6 +17,7 @@ namespace {
 
 using engine::Color;
 using engine::Image;
+using engine::Screen;
 using sdltest::ColourNear;
 
 constexpr std::uint32_t kBlack = 0x000000;
@@ -290,6 +292,40 @@ TEST_F(RenderTest, LetterboxKeepsTheCanvasProportionsOnATallScreen) {
   EXPECT_NEAR(x1 - x0 + 1, 225, 1);
   EXPECT_NEAR(y0, 60 + 225, 1);
   EXPECT_NEAR(y1 - y0 + 1, 225, 1);
+}
+
+TEST_F(RenderTest, APortraitWindowWithinTheShapesIsFilledToItsEdgesWithASafeAreaInside) {
+  auto o = Options(720, 1600);
+  o.narrowestScreen = {2, 5};
+  o.widestScreen = {3, 4};
+  o.safeAreaInsets = {0, 90, 0, 48};
+  Open(o);
+  EXPECT_EQ(Screen::width, 720);
+  EXPECT_EQ(Screen::height, 1600);
+  EXPECT_EQ(Screen::safeArea, (engine::Rect{0, 48, 720, 1462}));
+  // A canvas that fits the 480 x 800 reference into the safe area, a background over all of it
+  // and a red square at its top-left corner.
+  canvas->screenMatchMode = engine::Canvas::ScreenMatchMode::Expand;
+  // The width limits it here: 1.5 pixels a unit, the safe area 974 units tall.
+  float k = 1.5f;
+  engine::Vec2 size = canvas->size();
+  EXPECT_NEAR(size.y, 1600.0f / k, 0.01f);
+  Solid(canvasObject, "background", 0, 0, size.x, size.y, {1, 1, 1, 1});
+  Solid(canvasObject, "red", 0, size.y - 50, 50, 50, {1, 0, 0, 1});
+  auto p = Shot();
+  ASSERT_EQ(p.width, 720);
+  ASSERT_EQ(p.height, 1600);
+  for (auto [x, y] :
+       {std::pair{360, 1}, std::pair{360, 1598}, std::pair{1, 800}, std::pair{718, 800}})
+    EXPECT_TRUE(ColourNear(p.At(x, y), 0xFFFFFF, 0)) << x << "," << y << ": no bar";
+  EXPECT_TRUE(ColourNear(p.At(2, 2), kRed, 0));
+  EXPECT_TRUE(ColourNear(p.At(static_cast<int>(48 * k), static_cast<int>(48 * k)), kRed, 0));
+
+  // Dragged wider than 3:4, the window shows a 3:4 screen between bars.
+  host->ResizeWindow(1600, 900);
+  EXPECT_EQ(Screen::width, 675);
+  EXPECT_EQ(Screen::height, 900);
+  EXPECT_EQ(host->CanvasBox().x, 462);
 }
 
 TEST_F(RenderTest, LetterboxOnAWideWindowPutsBarsAtTheSides) {
