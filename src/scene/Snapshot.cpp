@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "localization/Localization.h"
+#include "rules/DiceReport.h"
 #include "rules/LocalStats.h"
 #include "rules/Pin.h"
 #include "rules/Player.h"
@@ -164,6 +165,7 @@ nlohmann::json Snapshot(const engine::Scene&) {
   j["avatars"] = AvatarsSnapshot(ui);
   j["options"] = OptionsSnapshot(ui);
   j["musicSourceVolume"] = MusicSourceVolume(gm);
+  j["dice"] = DiceSnapshot();
   return j;
 }
 
