@@ -54,6 +54,12 @@ TEST(CommandLine, ValuesThatCannotWorkAreRefused) {
            {{"--quit-after-frames", "0"}, "--quit-after-frames: '0' is not a whole number from 1"},
            {{"--quit-after-frames", "-5"}, "--quit-after-frames: '-5' is not a whole number"},
            {{"script", "none.scn", "--seed", "-1"}, kSeeds},
+           {{"--safe-area", "0,120,0"}, "--safe-area: '0,120,0' is not LEFT,TOP,RIGHT,BOTTOM"},
+           {{"--safe-area", "0,-1,0,0"}, "--safe-area: '0,-1,0,0' is not LEFT,TOP,RIGHT,BOTTOM"},
+           {{"--safe-area", "0,700,0,0"},
+            "--safe-area 0,700,0,0: the insets leave 480x100 of the 480x800 screen"},
+           {{"--headless", "--safe-area", "0,0,400,0"},
+            "--safe-area 0,0,400,0: the insets leave 80x800 of the 480x800 screen"},
        }) {
     fs::path data = WorkDir("bad");
     // A value wrongly taken would open a window on the dummy driver and run until the timeout.
@@ -67,6 +73,11 @@ TEST(CommandLine, ValuesThatCannotWorkAreRefused) {
                          {"--window", "120x200", "--speed", "100", "--seed", "18446744073709551615",
                           "--quit-after-frames", "1", "--no-audio"},
                          {{"SDL_VIDEODRIVER", "dummy"}});
+  EXPECT_EQ(r.exitCode, 0) << r.out;
+  // Insets that leave the smallest safe area, 120 x 200 of the 480 x 800 window, are taken.
+  r = Brisquel(WorkDir("insets"),
+               {"--safe-area", "180,300,180,300", "--quit-after-frames", "1", "--no-audio"},
+               {{"SDL_VIDEODRIVER", "dummy"}});
   EXPECT_EQ(r.exitCode, 0) << r.out;
 }
 
