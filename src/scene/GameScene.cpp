@@ -69,6 +69,7 @@ void BuildInterface(engine::Scene& scene, GameManager& game) {
   BuildAvatarsPanel(canvasObject, ui, players);
   BuildOptionsPanel(canvasObject, ui);
   BuildDeveloperAids(canvasObject, game);
+  BuildVideoPanel(canvasObject, game);
   SetUpSafeArea(canvasObject, ui);
 }
 

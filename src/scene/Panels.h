@@ -21,5 +21,6 @@ void BuildRulesPanel(engine::GameObject& canvas, UIManager& ui);
 void BuildAvatarsPanel(engine::GameObject& canvas, UIManager& ui, PlayersManager& players);
 void BuildDeveloperAids(engine::GameObject& canvas, GameManager& game);
 void BuildOptionsPanel(engine::GameObject& canvas, UIManager& ui);
+void BuildVideoPanel(engine::GameObject& canvas, GameManager& game);
 
 }  // namespace brisquel
