@@ -36,23 +36,31 @@ bool Stretched(const RectTransform& rt) {
          rt.sizeDelta == Vec2{0.0f, 0.0f};
 }
 
-// One axis of a rectangle placed from the layout's lower-left corner moves its anchor to the
-// edge it touches, or to the middle, keeping its place on a screen of the reference size.
-void AnchorAxis(float& anchorMin, float& anchorMax, float& position, float pivot, float size,
-                float extent, bool toLowEdge) {
-  if (anchorMin != 0.0f || anchorMax != 0.0f) return;
+enum class Edge { Low, Middle, High };
+
+// Which edge of one axis a rectangle placed from the layout's lower-left corner belongs to.
+Edge EdgeOf(float position, float pivot, float size, float extent) {
   float lo = position - pivot * size;
   float hi = lo + size;
-  bool low = toLowEdge || lo < kEdgeMargin;
-  bool high = !toLowEdge && hi > extent - kEdgeMargin;
-  if (low && !high) return;
-  float anchor = high && !low ? 1.0f : 0.5f;
+  bool low = lo < kEdgeMargin;
+  bool high = hi > extent - kEdgeMargin;
+  if (low == high) return Edge::Middle;
+  return low ? Edge::Low : Edge::High;
+}
+
+// Moves one axis's anchor from the layout's lower-left corner to that edge, keeping the place on
+// a screen of the reference size.
+void AnchorAxis(float& anchorMin, float& anchorMax, float& position, float extent, Edge edge) {
+  if (edge == Edge::Low) return;
+  float anchor = edge == Edge::High ? 1.0f : 0.5f;
   anchorMin = anchorMax = anchor;
   position -= anchor * extent;
 }
 
 // The children of a rectangle as large as the layout (a panel, or a holder stretched over it),
-// and through stretched holders their children.
+// and through stretched holders their children. A control near the top or the bottom edge keeps
+// to it, and to a side it comes near (the top bar's corners); every other one keeps to the
+// middle, so that rows and columns stay together.
 void AnchorToEdges(GameObject& container, const std::set<GameObject*>& bottomButtons) {
   for (auto& child : container.children()) {
     auto* rt = child->GetComponent<RectTransform>();
@@ -61,10 +69,20 @@ void AnchorToEdges(GameObject& container, const std::set<GameObject*>& bottomBut
       AnchorToEdges(*child, bottomButtons);
       continue;
     }
-    AnchorAxis(rt->anchorMin.x, rt->anchorMax.x, rt->anchoredPosition.x, rt->pivot.x,
-               rt->sizeDelta.x, kReference.x, false);
-    AnchorAxis(rt->anchorMin.y, rt->anchorMax.y, rt->anchoredPosition.y, rt->pivot.y,
-               rt->sizeDelta.y, kReference.y, bottomButtons.count(child.get()) > 0);
+    Edge vertical = Edge::Middle;
+    if (rt->anchorMin.y == 0.0f && rt->anchorMax.y == 0.0f) {
+      vertical = bottomButtons.count(child.get()) > 0
+                     ? Edge::Low
+                     : EdgeOf(rt->anchoredPosition.y, rt->pivot.y, rt->sizeDelta.y, kReference.y);
+      AnchorAxis(rt->anchorMin.y, rt->anchorMax.y, rt->anchoredPosition.y, kReference.y, vertical);
+    }
+    if (rt->anchorMin.x == 0.0f && rt->anchorMax.x == 0.0f) {
+      Edge horizontal = vertical == Edge::Middle ? Edge::Middle
+                                                 : EdgeOf(rt->anchoredPosition.x, rt->pivot.x,
+                                                          rt->sizeDelta.x, kReference.x);
+      AnchorAxis(rt->anchorMin.x, rt->anchorMax.x, rt->anchoredPosition.x, kReference.x,
+                 horizontal);
+    }
   }
 }
 
