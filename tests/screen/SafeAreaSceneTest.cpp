@@ -272,6 +272,22 @@ TEST_F(SafeAreaScene, TheSeatCornersStayBesideTheBoardWhenTheWindowChangesShapeB
   EXPECT_LT(corner.y, board.y + board.height + 40.0f);
 }
 
+TEST_F(SafeAreaScene, OnAScreenWiderThanTheLayoutRowsStayTogetherAndTheTopBarKeepsToItsCorners) {
+  // 3:4, a tablet: the canvas is 600 x 800 units.
+  Launch(600, 800);
+  ASSERT_NEAR(Canvas().size().x, 600.0f, kNear);
+  Tap("Play");
+  engine::Rect toggle = RectOf("playerOneToggle");
+  engine::Rect name = RectOf("playerOneName");
+  // As laid out for 480 x 800: 280 units from the toggle's centre to the name field's.
+  EXPECT_NEAR((name.x + name.width / 2) - (toggle.x + toggle.width / 2), 280.0f, kNear);
+  EXPECT_NEAR(toggle.x + toggle.width / 2, 50.0f + 60.0f, kNear) << "the row sits in the middle";
+  engine::Rect back = RectOf("BackFromPlayers");
+  EXPECT_LT(back.x, 25.0f);
+  engine::Rect coins = RectOf("textCoinsPlayers");
+  EXPECT_GT(coins.x + coins.width, 600.0f - 25.0f);
+}
+
 TEST(SafeAreaOption, InsetsAreFourWholeNumbersThatLeaveAUsableArea) {
   struct Case {
     const char* text;
