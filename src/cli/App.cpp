@@ -143,6 +143,7 @@ App::App(Options opts) : options(std::move(opts)) {
     engine::Log::Error("The data folder is not locked (" + lock->Reason() +
                        "); a second copy of the game would not be noticed");
   }
+  services = std::make_unique<AppServices>(options.services, options.configFile, options.dataDir);
 }
 
 App::~App() {
@@ -196,6 +197,7 @@ void App::BeginLaunch() {
   scene = std::make_unique<engine::Scene>();
   scene->BeginLoad();
   BuildGameScene(*scene);
+  services->HandOver(*scene);
 }
 
 void App::EndLaunch() {

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "cli/AppServices.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
@@ -39,6 +40,9 @@ class App {
     std::string locale;
     /// Pixels at the headless screen's edges outside its safe area.
     engine::Insets safeArea{};
+    /// The services' configuration file; none reads the default one.
+    std::optional<std::filesystem::path> configFile{};
+    AppServices::Kind services = AppServices::Kind::Headless;
   };
 
   /// Throws std::runtime_error, before it changes anything in the folder, when another copy of
@@ -65,6 +69,8 @@ class App {
   /// The headless host; only after Launch.
   engine::headless::HeadlessHost& Host() { return *host; }
   Options& GetOptions() { return options; }
+  /// The outside services, kept across relaunches.
+  AppServices& Services() { return *services; }
 
   /// Sends the app to the background (true) or brings it back.
   void Pause(bool paused);
@@ -78,6 +84,7 @@ class App {
  private:
   Options options;
   std::unique_ptr<engine::DataDirLock> lock;
+  std::unique_ptr<AppServices> services;
   std::unique_ptr<engine::PrefsStore> store;
   std::unique_ptr<engine::Scene> scene;
   std::unique_ptr<engine::headless::HeadlessHost> host;

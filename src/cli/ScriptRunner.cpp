@@ -334,6 +334,7 @@ nlohmann::json ScriptRunner::State() {
 void ScriptRunner::RegisterCommands() {
   RegisterPanelCommands();
   RegisterScreenCommands();
+  RegisterServiceCommands();
   commands["lang"] = {[this](auto& a, auto&) {
                         if (app.Running()) throw ScriptError("lang must come before start");
                         app.GetOptions().locale = a[0];
@@ -433,15 +434,18 @@ void ScriptRunner::RegisterCommands() {
                           soundsSeen = rec.size();
                         },
                         0, 0, "sounds", true};
-  commands["events"] = {[this](auto&, auto&) {
-                          const auto& ev = RemoteServicesManager::LoggedEvents();
-                          if (eventsSeen > ev.size()) eventsSeen = 0;
-                          for (std::size_t i = eventsSeen; i < ev.size(); ++i) {
-                            *outPtr << "event: " << ev[i] << '\n';
-                          }
-                          eventsSeen = ev.size();
-                        },
-                        0, 0, "events", true};
+  commands["events"] = {
+      [this](auto&, auto&) {
+        // The record keeps only the latest events; the count runs on.
+        if (eventsSeen > RemoteServicesManager::LoggedEventCount()) {
+          eventsSeen = 0;
+        }
+        for (const auto& name : RemoteServicesManager::LoggedEventsSince(eventsSeen)) {
+          *outPtr << "event: " << name << '\n';
+        }
+        eventsSeen = RemoteServicesManager::LoggedEventCount();
+      },
+      0, 0, "events", true};
   commands["prefs"] = {[this](auto& a, auto&) {
                          auto& store = app.Store();
                          // Entries are (key, value as text, type).
@@ -562,6 +566,7 @@ void ScriptRunner::RegisterCommands() {
                               {"DICE_ONE_BLOCKED", &Player::DICE_ONE_BLOCKED},
                               {"EQU_MODE", &GameManager::EQU_MODE}};
                           Started();
+                          AwaitServicesStartUp();
                           auto it = kFields.find(a[0]);
                           if (it == kFields.end()) {
                             throw ScriptError(

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <iosfwd>
 #include <map>
@@ -15,6 +16,8 @@
 #include "engine/ui/UiInput.h"
 
 namespace brisquel {
+
+class HeadlessRemoteConfig;
 
 /// A bad line of a script; reported as FILE:LINE: message with exit code 2.
 class ScriptError : public std::runtime_error {
@@ -72,6 +75,13 @@ class ScriptRunner {
   void RegisterPanelCommands();
   /// The commands that shape the headless screen (ScriptScreenCommands.cpp).
   void RegisterScreenCommands();
+  /// The commands that drive the outside services (ScriptServiceCommands.cpp).
+  void RegisterServiceCommands();
+  HeadlessRemoteConfig& RemoteServer();
+  /// Runs frames until the remote services have finished their start-up.
+  void AwaitServicesStartUp();
+  static constexpr int kServicesStartUpFrames = 600;
+  static constexpr std::size_t kAnyWords = static_cast<std::size_t>(-1);
   /// Flag button N (1 to 40) of the language picker.
   engine::GameObject* FlagObject(int number);
   void RunLine(const std::string& line);
@@ -92,7 +102,7 @@ class ScriptRunner {
   std::map<std::string, Command> commands;
   engine::LogCapture logCapture;
   std::size_t soundsSeen = 0;
-  std::size_t eventsSeen = 0;
+  std::uint64_t eventsSeen = 0;
 };
 
 }  // namespace brisquel

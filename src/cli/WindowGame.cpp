@@ -59,7 +59,10 @@ int RunWindowGame(const WindowArgs& args) {
   options.speed = args.speed;
   options.audio = args.audio;
   options.screenshotDir = args.dataDir;
-  App app({args.dataDir, args.seed, {}});
+  App::Options appOptions{args.dataDir, args.seed, {}};
+  appOptions.configFile = args.configFile;
+  appOptions.services = AppServices::Kind::Desktop;
+  App app(appOptions);
   app.BeginLaunch();
   // The window, its sound and its screen must be in place before the scene's first hooks run.
   std::unique_ptr<engine::sdl::SdlHost> opened;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,8 @@ namespace brisquel {
 /// How the window game was asked to run from the command line.
 struct WindowArgs {
   std::filesystem::path dataDir;
+  /// The services' configuration file (`--config`); none reads the default one.
+  std::optional<std::filesystem::path> configFile;
   std::uint64_t seed = 1;
   std::string window = "480x800";
   /// The window was asked for: it must fit the screen.

@@ -76,8 +76,14 @@ std::filesystem::path DataDir(const std::string& option) {
   return engine::ResolveDataDir(override);
 }
 
-int RunHeadlessGame(const std::string& dataDir, std::uint64_t seed,
-                    const std::string& safeAreaText) {
+// An empty --config reads the default file.
+std::optional<std::filesystem::path> ConfigFile(const std::string& option) {
+  if (option.empty()) return std::nullopt;
+  return std::filesystem::path(option);
+}
+
+int RunHeadlessGame(const std::string& dataDir, std::uint64_t seed, const std::string& safeAreaText,
+                    const std::string& configFile) {
   engine::Insets insets = brisquel::ParseInsets(safeAreaText).value_or(engine::Insets{});
   if (std::string bad =
           brisquel::InsetsProblem(insets, engine::Screen::width, engine::Screen::height);
@@ -89,7 +95,10 @@ int RunHeadlessGame(const std::string& dataDir, std::uint64_t seed,
   int sink = engine::Log::AddSink([](engine::Log::Level level, const std::string& line) {
     std::cerr << (level == engine::Log::Level::Error ? "error: " : "log: ") << line << '\n';
   });
-  brisquel::App app({DataDir(dataDir), seed, {}, insets});
+  brisquel::App::Options options{DataDir(dataDir), seed, {}, insets};
+  options.configFile = ConfigFile(configFile);
+  options.services = brisquel::AppServices::Kind::Desktop;
+  brisquel::App app(options);
   app.Launch();
   // Sixty frames a second of virtual time, until the game asks to quit.
   while (!engine::Application::quitRequested) app.RunFrames(60);
@@ -109,6 +118,11 @@ int main(int argc, char** argv) {
   const auto kSeeds = WholeNumber<std::uint64_t>(0, std::numeric_limits<std::uint64_t>::max());
   cli.add_option("--seed", seed, "Seed of the random source")->transform(kSeeds);
   cli.add_flag("--headless", headless, "Run without a window");
+  std::string configFile;
+  const char* kConfigHelp =
+      "Read service addresses, keys and switches from FILE instead of "
+      "~/.config/brisquel/config.json";
+  cli.add_option("--config", configFile, kConfigHelp);
   brisquel::WindowArgs window;
   cli.add_option("--window", window.window, "Window size in pixels, WIDTHxHEIGHT (default 480x800)")
       ->transform(WindowSize());
@@ -131,6 +145,7 @@ int main(int argc, char** argv) {
   script->add_option("FILE", scriptFile, "The script")->required();
   script->add_option("--data-dir", dataDir, "Folder of the settings store and the log");
   script->add_option("--seed", seed, "Seed of the random source")->transform(kSeeds);
+  script->add_option("--config", configFile, kConfigHelp);
 
   brisquel::AddSimulateCommand(cli);
 
@@ -147,13 +162,15 @@ int main(int argc, char** argv) {
   try {
     if (*script) {
       brisquel::App::Options options{DataDir(dataDir), seed, {}};
+      options.configFile = ConfigFile(configFile);
       brisquel::ScriptRunner runner(options, std::cout, std::cerr);
       return runner.RunFile(scriptFile);
     }
     // A person's game gets a fresh seed unless one is asked for; scripts are repeatable.
     if (cli.count("--seed") == 0) seed = std::random_device{}();
-    if (headless) return RunHeadlessGame(dataDir, seed, safeArea);
+    if (headless) return RunHeadlessGame(dataDir, seed, safeArea, configFile);
     window.dataDir = DataDir(dataDir);
+    window.configFile = ConfigFile(configFile);
     window.windowGiven = cli.count("--window") > 0;
     window.seed = seed;
     window.audio = !mute;

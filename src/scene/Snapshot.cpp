@@ -19,6 +19,7 @@
 #include "rules/WinnerManager.h"
 #include "scene/AvatarsPanel.h"
 #include "scene/OptionsPanel.h"
+#include "services/RemoteServicesManager.h"
 
 namespace brisquel {
 
@@ -166,6 +167,12 @@ nlohmann::json Snapshot(const engine::Scene&) {
   j["options"] = OptionsSnapshot(ui);
   j["musicSourceVolume"] = MusicSourceVolume(gm);
   j["dice"] = DiceSnapshot();
+  j["remote"] = {{"AIControl", Player::AI_CONTROL},
+                 {"HomePlayerBoost", Player::HOME_PLAYER_BOOST},
+                 {"Dice1Blocked", Player::DICE_ONE_BLOCKED},
+                 {"EquipmentMode", GameManager::EQU_MODE},
+                 {"privacyUrl", RemoteServicesManager::PrivacyPolicyURL},
+                 {"privacyButton", RemoteServicesManager::ShowPrivacyPolicyButton}};
   return j;
 }
 

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "engine/Scene.h"
+#include "engine/config/Config.h"
+
+namespace engine {
+class HttpClient;
+}
+
+namespace brisquel {
+
+class AnalyticsSink;
+class HeadlessRemoteConfig;
+class RemoteConfigProvider;
+
+/// The outside services of one run of the game: the configuration file, the HTTP client, the
+/// remote-configuration source and the analytics file. Owned by the app and kept across
+/// relaunches, so that what one start fetched is active at the next; handed to each new scene.
+class AppServices {
+ public:
+  /// Scripts and tests drive the services by hand; a person's game gets the desktop ones, which
+  /// work with no outside server.
+  enum class Kind { Headless, Desktop };
+
+  /// Reads `configFile` (none: the default file); a bad file costs one error line and the
+  /// defaults.
+  AppServices(Kind kind, const std::optional<std::filesystem::path>& configFile,
+              const std::filesystem::path& dataDir);
+  ~AppServices();
+  AppServices(const AppServices&) = delete;
+  AppServices& operator=(const AppServices&) = delete;
+
+  /// Gives the services to the scene's RemoteServicesManager and the developer codes to its tap
+  /// detector, before their start steps.
+  void HandOver(engine::Scene& scene);
+
+  const engine::Config& GetConfig() const { return config; }
+  /// The remote-configuration server of scripts; none with the desktop services.
+  HeadlessRemoteConfig* HeadlessRemote() { return headlessRemote.get(); }
+
+ private:
+  engine::Config config;
+  std::unique_ptr<engine::HttpClient> http;
+  std::unique_ptr<HeadlessRemoteConfig> headlessRemote;
+  std::unique_ptr<RemoteConfigProvider> desktopRemote;
+  std::unique_ptr<AnalyticsSink> analytics;
+};
+
+}  // namespace brisquel
