@@ -140,6 +140,38 @@ std::vector<GameObject*> AddPanelMode(GameObject* panel) {
   return out;
 }
 
+// Farther than any inset reaches, in canvas units.
+constexpr float kBeyond = 100000.0f;
+
+// A page that dims the screen under it dims the strips outside the safe area as well: its shade
+// goes on past its edges, above, below and at the sides.
+void DimOutside(GameObject& page) {
+  auto* shade = page.GetComponent<engine::Image>();
+  if (!shade || !(shade->color.a > 0.0f) || shade->color.a >= 1.0f) return;
+  struct Side {
+    const char* name;
+    Vec2 anchor, pivot, size;
+  };
+  for (const Side& side : {Side{"dimAbove", {0.5f, 1.0f}, {0.5f, 0.0f}, {2 * kBeyond, kBeyond}},
+                           Side{"dimBelow", {0.5f, 0.0f}, {0.5f, 1.0f}, {2 * kBeyond, kBeyond}},
+                           Side{"dimLeft", {0.0f, 0.5f}, {1.0f, 0.5f}, {kBeyond, 0.0f}},
+                           Side{"dimRight", {1.0f, 0.5f}, {0.0f, 0.5f}, {kBeyond, 0.0f}}}) {
+    GameObject& o = page.CreateChild(side.name);
+    auto& rt = RectTransform::Of(o);
+    rt.anchorMin = rt.anchorMax = side.anchor;
+    // The side pieces span the page's height; the others its width and the corners.
+    if (side.size.y == 0.0f) {
+      rt.anchorMin.y = 0.0f;
+      rt.anchorMax.y = 1.0f;
+    }
+    rt.pivot = side.pivot;
+    rt.sizeDelta = side.size;
+    rt.anchoredPosition = {};
+    o.drawOrder = -1;
+    scenekit::AddImage(o, "", shade->color).raycastTarget = false;
+  }
+}
+
 // Scales the canvas so that the reference layout fits its safe area, and puts its panels (the
 // children stretched over it) in the "SafeArea" rectangle.
 void FitCanvas(GameObject& canvasObject, const std::set<GameObject*>& bottomButtons) {
@@ -154,6 +186,7 @@ void FitCanvas(GameObject& canvasObject, const std::set<GameObject*>& bottomButt
   if (!canvasObject.Find("SafeArea")) scenekit::Stretch(canvasObject.CreateChild("SafeArea"));
   for (GameObject* panel : panels) {
     AnchorToEdges(*panel, bottomButtons);
+    DimOutside(*panel);
     panel->AddComponent<SafeAreaPanel>();
   }
   canvasObject.AddComponent<NotchedDevicesSupport>();
