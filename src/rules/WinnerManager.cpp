@@ -7,6 +7,7 @@
 #include "app/UIManager.h"
 #include "engine/GameObject.h"
 #include "engine/Prefs.h"
+#include "engine/Resources.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "rules/Player.h"
@@ -17,6 +18,8 @@
 namespace brisquel {
 
 namespace {
+// The place badges' medals, by place.
+constexpr const char* kPlacesPath = "Sprites/Places/";
 constexpr int kColors[4][4] = {
     {29, 79, 158, 255}, {209, 58, 57, 255}, {57, 170, 63, 255}, {255, 207, 73, 255}};
 }  // namespace
@@ -74,7 +77,13 @@ void WinnerManager::SetPlayerPlace(int playerId, int place, bool homePlayer, boo
   if (playerId < 1 || playerId > 4 || place < 1 || place > 4) return;
   auto seat = static_cast<std::size_t>(playerId - 1);
   if (engine::Text* text = BadgeTexts()[seat]) text->text = std::to_string(place);
-  if (engine::GameObject* badge = Badges()[seat]) badge->SetActive(true);
+  if (engine::GameObject* badge = Badges()[seat]) {
+    if (auto* medal = badge->GetComponent<engine::Image>()) {
+      medal->sprite = engine::Resources::LoadSprite(kPlacesPath + std::to_string(place));
+      medal->SetAllDirty();
+    }
+    badge->SetActive(true);
+  }
 }
 
 void WinnerManager::SetWinner(const engine::Text* winnerNameText, int id, bool homePlayer) {

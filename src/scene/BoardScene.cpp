@@ -118,10 +118,13 @@ engine::GameObject& BuildBadge(engine::GameObject& board, int n, WinnerManager& 
   Centred(badge, centre, {64, 64});
   // Its contents are measured in canvas units, like the rest of the interface.
   badge.localScale = {1.0f / kCanvasPerBoardUnit, 1.0f / kCanvasPerBoardUnit};
+  // The medal of the place: WinnerManager picks it as the seat finishes.
   AddImage(badge, "Sprites/Places/1").raycastTarget = false;
   engine::GameObject& label = badge.CreateChild(Name({"win", Seat(n), "Text"}));
   Stretch(label);
   auto& text = AddText(label, "", 30, {1, 1, 1, 1});
+  // The medal carries its digit; the text keeps the place for whoever reads it, undrawn.
+  label.SetActive(false);
   badge.SetActive(false);
   switch (n) {
     case 1:

@@ -67,7 +67,12 @@ void BuildInterface(engine::Scene& scene, GameManager& game) {
   BuildStatsPanel(canvasObject, ui);
   BuildRulesPanel(canvasObject, ui);
   BuildAvatarsPanel(canvasObject, ui, players);
+  BuildEquipmentPanel(canvasObject, ui);
+  BuildFlagsPanel(canvasObject, ui);
   BuildOptionsPanel(canvasObject, ui);
+  // Over every screen of the game.
+  BuildRatePanel(canvasObject, ui, game);
+  BuildNotificationPanel(canvasObject, ui);
   BuildDeveloperAids(canvasObject, game);
   BuildVideoPanel(canvasObject, game);
   SetUpSafeArea(canvasObject, ui);

@@ -4,7 +4,7 @@
 #include "board/effects/Accelerometer.h"
 #include "board/effects/EffectSprites.h"
 #include "board/effects/IconChangeAndShake.h"
-#include "scene/PanelKit.h"
+#include "scene/PanelChrome.h"
 
 namespace brisquel {
 
@@ -15,7 +15,7 @@ namespace {
 // The menu's die, whose eyes follow the device's tilt.
 void BuildMascot(engine::GameObject& panel) {
   engine::GameObject& mascot = panel.CreateChild("mascot");
-  Rect(mascot, {240, 530}, {120, 120});
+  Rect(mascot, {240, 525}, {120, 120});
   AddImage(mascot, "Sprites/mascot", kWhite).raycastTarget = false;
   engine::GameObject* eyes[2] = {};
   const char* names[2] = {"leftEye", "rightEye"};
@@ -27,38 +27,61 @@ void BuildMascot(engine::GameObject& panel) {
   eyes[0]->AddComponent<Accelerometer>().rightEye = eyes[1];
 }
 
-}  // namespace
-
-void BuildMainMenu(engine::GameObject& canvas, UIManager& ui) {
-  ui.panelMain = &Panel(canvas, "panelMain", "PanelMain", true);
-  ui.textCoinsStart = &TextAt(*ui.panelMain, "textCoinsStart", {400, 760}, {140, 40}, "0", 24);
-  engine::Text& title = TextAt(*ui.panelMain, "title", {240, 672}, {440, 110}, "Brisquel", 72);
-  title.fontStyle = engine::Text::FontStyle::Bold;
-  BuildMascot(*ui.panelMain);
-  engine::GameObject& holder = ui.panelMain->CreateChild("mainButtonsHolder");
-  Stretch(holder);
-  ui.mainButtonsHolder = &holder;
-  AddLabel(ButtonAt(holder, "Play", {240, 420}, {240, 80}, "Sprites/button", [&ui] { ui.Play(); }),
-           "Play", 34);
-  engine::GameObject& stats = ButtonAt(holder, "LocalStats", {240, 322}, {240, 70},
-                                       "Sprites/button", [&ui] { ui.LocalStats(0); });
-  AddLabel(stats, "Statistics", 28);
-  // What the statistics count, one picture after another.
-  engine::GameObject& icon = stats.CreateChild("statsIcon");
-  Rect(icon, {30, 35}, {44, 44});
-  auto& iconImage = AddImage(icon, "", kWhite);
-  iconImage.raycastTarget = false;
-  auto& cycle = stats.AddComponent<IconChangeAndShake>();
-  cycle.equButton = &iconImage;
+// The shop's button shows one design after another, to invite a look.
+void CycleShopIcons(engine::GameObject& button) {
+  engine::GameObject* icon = button.Find("icon");
+  auto* image = icon ? icon->GetComponent<engine::Image>() : nullptr;
+  if (!image) return;
+  // The designs are pictures in their own colours, a little larger than the white glyphs.
+  image->color = kWhite;
+  engine::RectTransform::Of(*icon).sizeDelta = {44, 44};
+  auto& cycle = button.AddComponent<IconChangeAndShake>();
+  cycle.equButton = image;
   auto icons = CyclingIcons();
   engine::Handle<engine::Sprite>* slots[8] = {&cycle.equIcon1, &cycle.equIcon2, &cycle.equIcon3,
                                               &cycle.equIcon4, &cycle.equIcon5, &cycle.equIcon6,
                                               &cycle.equIcon7, &cycle.equIcon8};
   for (std::size_t i = 0; i < icons.size(); ++i) *slots[i] = icons[i];
-  AddLabel(ButtonAt(holder, "Info", {240, 236}, {240, 70}, "Sprites/button", [&ui] { ui.Info(0); }),
-           "Rules", 28);
-  AddLabel(ButtonAt(holder, "Quit", {240, 150}, {240, 70}, "Sprites/button", [&ui] { ui.Quit(); }),
-           "Quit", 28);
+  image->sprite = icons[0];
+}
+
+}  // namespace
+
+void BuildMainMenu(engine::GameObject& canvas, UIManager& ui) {
+  ui.panelMain = &Panel(canvas, "panelMain", "PanelMain", true);
+  engine::GameObject& panel = *ui.panelMain;
+  auto* background = panel.GetComponent<engine::Image>();
+  background->sprite = engine::Resources::LoadSprite("Sprites/menuBackground");
+  background->color = kWhite;
+  ui.textCoinsStart = &CoinCounter(panel, "textCoinsStart");
+  engine::GameObject& logo = panel.CreateChild("logo");
+  Rect(logo, {240, 665}, {400, 150});
+  auto& logoImage = AddImage(logo, "Sprites/logo", kWhite);
+  logoImage.preserveAspect = true;
+  logoImage.raycastTarget = false;
+  BuildMascot(panel);
+
+  engine::GameObject& holder = panel.CreateChild("mainButtonsHolder");
+  Stretch(holder);
+  ui.mainButtonsHolder = &holder;
+  IconButton(
+      holder, "Play", {240, 415}, {280, 84}, "Sprites/Icons/play", "Play", 36, [&ui] { ui.Play(); },
+      Caption::Centred);
+  // Two columns of the other screens under the play button.
+  constexpr float kLeft = 127.0f, kRight = 353.0f;
+  constexpr engine::Vec2 kSize{214, 66};
+  IconButton(holder, "LocalStats", {kLeft, 318}, kSize, "Sprites/Icons/stats", "Statistics", 24,
+             [&ui] { ui.LocalStats(0); });
+  CycleShopIcons(IconButton(holder, "Equipment", {kRight, 318}, kSize, "Sprites/Icons/bag", "Shop",
+                            24, [&ui] { ui.Equipment(0); }));
+  IconButton(holder, "Info", {kLeft, 240}, kSize, "Sprites/Icons/info", "Rules", 24,
+             [&ui] { ui.Info(0); });
+  IconButton(holder, "Stats", {kRight, 240}, kSize, "Sprites/Icons/trophy", "Leaderboard", 24,
+             [&ui] { ui.Stats(); });
+  IconButton(holder, "RateUsStart", {kLeft, 162}, kSize, "Sprites/Icons/star", "Rate us", 24,
+             [&ui] { ui.RateUsStart(); });
+  IconButton(holder, "Quit", {kRight, 162}, kSize, "Sprites/Icons/close", "Quit", 24,
+             [&ui] { ui.Quit(); });
 }
 
 }  // namespace brisquel

@@ -6,6 +6,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Toggle.h"
 #include "rules/PlayersManager.h"
+#include "scene/PanelChrome.h"
 #include "scene/PanelKit.h"
 
 namespace brisquel {
@@ -49,7 +50,7 @@ engine::InputField& NameField(engine::GameObject& parent, const std::string& nam
 void BuildPlayersPanel(engine::GameObject& canvas, UIManager& ui, PlayersManager& players) {
   ui.panelPlayers = &Panel(canvas, "panelPlayers", "PanelPlayers", false);
   engine::GameObject& panel = *ui.panelPlayers;
-  ui.textCoinsPlayers = &TextAt(panel, "textCoinsPlayers", {400, 760}, {140, 40}, "0", 24);
+  ui.textCoinsPlayers = &CoinCounter(panel, "textCoinsPlayers");
   ButtonAt(panel, "BackFromPlayers", {40, 760}, {56, 56}, "Sprites/back",
            [&ui] { ui.BackFromPlayers(); });
   static constexpr std::array<const char*, 4> kWords = {"One", "Two", "Three", "Four"};
@@ -106,6 +107,10 @@ void BuildPlayersPanel(engine::GameObject& canvas, UIManager& ui, PlayersManager
                             [&players] { players.SetPlayers(); });
   AddLabel(*ui.playButton, "Play", 34);
   ui.playButton->SetActive(false);
+  IconButton(panel, "LocalStats", {130, 205}, {200, 60}, "Sprites/Icons/stats", "Statistics", 22,
+             [&ui] { ui.LocalStats(1); });
+  IconButton(panel, "Equipment", {350, 205}, {200, 60}, "Sprites/Icons/bag", "Shop", 22,
+             [&ui] { ui.Equipment(2); });
 
   // Beside the play button, so the rules and volumes are one tap away before a match.
   engine::GameObject& options =

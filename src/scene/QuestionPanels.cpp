@@ -1,30 +1,41 @@
 #include "scene/Panels.h"
 
+#include <functional>
+#include <string>
+
 #include "app/UIManager.h"
-#include "scene/PanelKit.h"
+#include "scene/PanelChrome.h"
 
 namespace brisquel {
 
 using namespace scenekit;
 
+namespace {
+
+// A yes-or-no question in a dialog over the dimmed screen it asks about.
+void Question(engine::GameObject& page, const std::string& question, const std::string& yes,
+              std::function<void()> onYes, const std::string& no, std::function<void()> onNo) {
+  constexpr engine::Vec2 kBox{400, 250};
+  engine::GameObject& box = DialogOn(page, {240, 420}, kBox);
+  engine::Text& text = TextAt(box, "question", {kBox.x / 2, 165}, {320, 96}, question, 30, kInk);
+  text.fontStyle = engine::Text::FontStyle::Bold;
+  Fit(text, 16);
+  IconButton(box, yes, {112, 62}, {150, 64}, "Sprites/Icons/check", "Yes", 26, std::move(onYes));
+  IconButton(box, no, {288, 62}, {150, 64}, "Sprites/Icons/close", "No", 26, std::move(onNo));
+}
+
+}  // namespace
+
 void BuildQuestions(engine::GameObject& canvas, UIManager& ui) {
   ui.panelLeave = &Panel(canvas, "panelLeave", "PanelLeave", false);
-  TextAt(*ui.panelLeave, "question", {240, 480}, {400, 60}, "Leave the game?", 30);
-  AddLabel(ButtonAt(*ui.panelLeave, "LeavedGame", {150, 360}, {160, 70}, "Sprites/button",
-                    [&ui] { ui.LeavedGame(); }),
-           "Yes", 28);
-  AddLabel(ButtonAt(*ui.panelLeave, "CancelLeaveGame", {330, 360}, {160, 70}, "Sprites/button",
-                    [&ui] { ui.CancelLeaveGame(); }),
-           "No", 28);
+  Question(
+      *ui.panelLeave, "Leave the game?", "LeavedGame", [&ui] { ui.LeavedGame(); },
+      "CancelLeaveGame", [&ui] { ui.CancelLeaveGame(); });
 
   ui.panelConfirmQuit = &Panel(canvas, "panelConfirmQuit", "PanelQuit", false);
-  TextAt(*ui.panelConfirmQuit, "question", {240, 480}, {400, 60}, "Quit?", 30);
-  AddLabel(ButtonAt(*ui.panelConfirmQuit, "QuitConfirmed", {150, 360}, {160, 70}, "Sprites/button",
-                    [&ui] { ui.QuitConfirmed(); }),
-           "Yes", 28);
-  AddLabel(ButtonAt(*ui.panelConfirmQuit, "QuitCanceled", {330, 360}, {160, 70}, "Sprites/button",
-                    [&ui] { ui.QuitCanceled(); }),
-           "No", 28);
+  Question(
+      *ui.panelConfirmQuit, "Quit Brisquel?", "QuitConfirmed", [&ui] { ui.QuitConfirmed(); },
+      "QuitCanceled", [&ui] { ui.QuitCanceled(); });
 }
 
 }  // namespace brisquel

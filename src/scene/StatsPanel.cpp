@@ -2,25 +2,64 @@
 
 #include "app/UIManager.h"
 #include "rules/LocalStats.h"
-#include "scene/PanelKit.h"
+#include "scene/PanelChrome.h"
 
 namespace brisquel {
 
 using namespace scenekit;
 
+namespace {
+
+struct Counter {
+  const char* row;
+  const char* icon;
+  const char* caption;
+  const char* text;
+  engine::Text* LocalStats::*field;
+};
+
+constexpr Counter kCounters[] = {
+    {"rowSix", "Sprites/Stats/six", "Sixes thrown", "sixText", &LocalStats::sixText},
+    {"rowEat", "Sprites/Stats/eat", "Pins captured", "eatHappyText", &LocalStats::eatHappyText},
+    {"rowEaten", "Sprites/Stats/eaten", "Pins lost", "eatSadText", &LocalStats::eatSadText},
+    {"rowWin", "Sprites/Stats/win", "Wins", "winText", &LocalStats::winText},
+    {"rowLose", "Sprites/Stats/lose", "Losses", "loseText", &LocalStats::loseText},
+};
+
+}  // namespace
+
 void BuildStatsPanel(engine::GameObject& canvas, UIManager& ui) {
   ui.panelLocalStats = &Panel(canvas, "panelLocalStats", "PanelLocalStats", false);
   engine::GameObject& panel = *ui.panelLocalStats;
   auto& stats = panel.AddComponent<LocalStats>();
-  ui.textCoinsStats = &TextAt(panel, "textCoinsStats", {400, 760}, {140, 40}, "0", 24);
-  ButtonAt(panel, "BackFromLocalStats", {40, 760}, {56, 56}, "Sprites/back",
-           [&ui] { ui.BackFromLocalStats(); });
-  engine::Text** fields[] = {&stats.sixText, &stats.eatHappyText, &stats.eatSadText, &stats.winText,
-                             &stats.loseText};
-  const char* names[] = {"sixText", "eatHappyText", "eatSadText", "winText", "loseText"};
-  for (std::size_t i = 0; i < 5; ++i) {
-    float y = 600.0f - 90.0f * static_cast<float>(i);
-    *fields[i] = &TextAt(panel, names[i], {300, y}, {200, 60}, "0", 32);
+  BackButton(panel, "BackFromLocalStats", [&ui] { ui.BackFromLocalStats(); });
+  ui.textCoinsStats = &CoinCounter(panel, "textCoinsStats");
+  PanelTitle(panel, "statsTitle", "Statistics");
+
+  // One card a counter: its picture, what it counts and the count.
+  constexpr engine::Vec2 kCard{420, 88};
+  float y = 590.0f;
+  for (const Counter& c : kCounters) {
+    engine::GameObject& row = panel.CreateChild(c.row);
+    Rect(row, {240, y}, kCard);
+    auto& card = AddImage(row, "Sprites/panel", kWhite);
+    card.type = engine::Image::Type::Sliced;
+    card.raycastTarget = false;
+    engine::GameObject& icon = row.CreateChild("icon");
+    Rect(icon, {52, kCard.y / 2}, {68, 68});
+    AddImage(icon, c.icon, kWhite).raycastTarget = false;
+    engine::Text& caption =
+        TextAt(row, "caption", {200, kCard.y / 2}, {200, 44}, c.caption, 24, kInk);
+    caption.alignment = engine::Text::Alignment::MiddleLeft;
+    caption.wrap = false;
+    Fit(caption, 14);
+    engine::Text& count = TextAt(row, c.text, {350, kCard.y / 2}, {100, 48}, "0", 32, kInk);
+    count.alignment = engine::Text::Alignment::MiddleRight;
+    count.fontStyle = engine::Text::FontStyle::Bold;
+    count.wrap = false;
+    Fit(count, 14);
+    stats.*c.field = &count;
+    y -= 102.0f;
   }
 }
 

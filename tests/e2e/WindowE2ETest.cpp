@@ -245,7 +245,7 @@ TEST_P(WindowE2E, MenuPlayersPanelAndAMatchOfTwoCpuSeatsToTheWinner) {
 
   Shoot("menu", [&](const Picture& p) {
     return NotBlank(p) + Expect(p, "Play", Hue::Green) +
-           ExpectAt(p, "the menu under the buttons", 240, 740, Hue::Dark, 10);
+           ExpectAt(p, "the menu's backdrop beside the logo", 24, 740, Hue::Blue, 10);
   });
   Tap("Play");
   Shoot("players", [&](const Picture& p) {

@@ -42,8 +42,8 @@ struct MenuEffectsTest : ::testing::Test {
   App app{{dir.path, 1, "en_US"}};
 };
 
-TEST_F(MenuEffectsTest, TheStatisticsButtonCyclesThroughItsIconsEveryThreeSeconds) {
-  auto* icon = Find("LocalStats/statsIcon").GetComponent<engine::Image>();
+TEST_F(MenuEffectsTest, TheShopButtonCyclesThroughItsIconsEveryThreeSeconds) {
+  auto* icon = Find("panelMain/mainButtonsHolder/Equipment/icon").GetComponent<engine::Image>();
   ASSERT_NE(icon, nullptr);
   auto icons = CyclingIcons();
   EXPECT_EQ(icon->sprite, icons[0]);

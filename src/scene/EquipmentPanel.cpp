@@ -1,0 +1,21 @@
+#include "scene/Panels.h"
+
+#include "app/UIManager.h"
+#include "scene/PanelChrome.h"
+
+namespace brisquel {
+
+using namespace scenekit;
+
+void BuildEquipmentPanel(engine::GameObject& canvas, UIManager& ui) {
+  ui.panelEquipment = &Panel(canvas, "panelEquipment", "PanelEquipment", false);
+  engine::GameObject& panel = *ui.panelEquipment;
+  BackButton(panel, "BackFromEquipment", [&ui] { ui.BackFromEquipment(); });
+  ui.textCoinsEquipment = &CoinCounter(panel, "textCoinsEquipment");
+  PanelTitle(panel, "equipmentTitle", "Shop");
+  // The shop's rows go here, between the title and the bottom edge.
+  engine::GameObject& body = panel.CreateChild("equipmentBody");
+  Rect(body, {240, 340}, {440, 600});
+}
+
+}  // namespace brisquel
