@@ -3,8 +3,11 @@
 #include "engine/GameObject.h"
 #include "engine/http/CurlHttpClient.h"
 #include "scene/CodePromptPanel.h"
+#include "services/AdsManager.h"
+#include "services/AdsProvider.h"
 #include "services/DesktopRemoteConfig.h"
 #include "services/FileAnalyticsSink.h"
+#include "services/HeadlessAds.h"
 #include "services/HeadlessRemoteConfig.h"
 #include "services/RemoteServicesManager.h"
 
@@ -17,8 +20,10 @@ AppServices::AppServices(Kind kind, const std::optional<std::filesystem::path>& 
       std::make_unique<FileAnalyticsSink>(FileAnalyticsSink::Settings::FromConfig(config, dataDir));
   if (kind == Kind::Headless) {
     headlessRemote = std::make_unique<HeadlessRemoteConfig>();
+    headlessAds = std::make_unique<HeadlessAds>();
     return;
   }
+  desktopAds = MakeAdsProvider(config);
   http = std::make_unique<engine::CurlHttpClient>(engine::HttpClientSettings::FromConfig(config));
   desktopRemote = std::make_unique<DesktopRemoteConfig>(
       DesktopRemoteConfig::Settings::FromConfig(config, dataDir), *http);
@@ -37,6 +42,10 @@ void AppServices::HandOver(engine::Scene& scene) {
   if (!remote) return;
   RemoteConfigProvider* provider = headlessRemote ? headlessRemote.get() : desktopRemote.get();
   remote->Use({provider, analytics.get(), RemoteServicesManager::PrivacyPolicyAddress(config)});
+  if (auto* ads = scene.FindObjectOfType<AdsManager>(true)) {
+    AdsProvider* videos = headlessAds ? headlessAds.get() : desktopAds.get();
+    ads->Use(AdsManager::Services::FromConfig(config, videos));
+  }
 }
 
 }  // namespace brisquel

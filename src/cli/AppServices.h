@@ -13,7 +13,9 @@ class HttpClient;
 
 namespace brisquel {
 
+class AdsProvider;
 class AnalyticsSink;
+class HeadlessAds;
 class HeadlessRemoteConfig;
 class RemoteConfigProvider;
 
@@ -41,6 +43,8 @@ class AppServices {
   const engine::Config& GetConfig() const { return config; }
   /// The remote-configuration server of scripts; none with the desktop services.
   HeadlessRemoteConfig* HeadlessRemote() { return headlessRemote.get(); }
+  /// The rewarded-video network of scripts; none with the desktop services.
+  HeadlessAds* HeadlessVideos() { return headlessAds.get(); }
 
  private:
   engine::Config config;
@@ -48,6 +52,9 @@ class AppServices {
   std::unique_ptr<HeadlessRemoteConfig> headlessRemote;
   std::unique_ptr<RemoteConfigProvider> desktopRemote;
   std::unique_ptr<AnalyticsSink> analytics;
+  std::unique_ptr<HeadlessAds> headlessAds;
+  // None when the configuration switches the videos off.
+  std::unique_ptr<AdsProvider> desktopAds;
 };
 
 }  // namespace brisquel

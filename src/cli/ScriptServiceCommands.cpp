@@ -1,7 +1,10 @@
+#include <map>
 #include <string>
 
 #include "app/GameManager.h"
 #include "cli/ScriptRunner.h"
+#include "services/AdsProvider.h"
+#include "services/HeadlessAds.h"
 #include "services/HeadlessRemoteConfig.h"
 #include "services/RemoteServicesManager.h"
 
@@ -45,6 +48,30 @@ void ScriptRunner::RegisterServiceCommands() {
                         2, kAnyWords, "remote KEY VALUE"};
   commands["remote-fail"] = {[this](auto& a, auto&) { RemoteServer().SetFetchFails(OnOff(a[0])); },
                              1, 1, "remote-fail on|off"};
+  commands["ads"] = {[this](auto& a, auto&) {
+                       static const std::map<std::string, AdsProvider::Callback> kCallbacks = {
+                           {"loaded", AdsProvider::Callback::Loaded},
+                           {"load-failed", AdsProvider::Callback::FailedToLoad},
+                           {"rewarded", AdsProvider::Callback::Rewarded},
+                           {"closed", AdsProvider::Callback::Closed},
+                           {"clicked", AdsProvider::Callback::Clicked},
+                           {"display-failed", AdsProvider::Callback::FailedToDisplay}};
+                       auto it = kCallbacks.find(a[0]);
+                       if (it == kCallbacks.end()) {
+                         throw ScriptError(
+                             "ads takes loaded, load-failed, rewarded, closed, clicked or "
+                             "display-failed, not " +
+                             a[0]);
+                       }
+                       HeadlessAds* videos = app.Services().HeadlessVideos();
+                       if (!videos)
+                         throw ScriptError("the rewarded videos of scripts are not in use");
+                       App& running = Started();
+                       videos->Fire(it->second);
+                       // The callback reaches the game on the main thread, in the next frame.
+                       running.RunFrames(1);
+                     },
+                     1, 1, "ads loaded|load-failed|rewarded|closed|clicked|display-failed"};
   commands["services-fail"] = {
       [this](auto& a, auto&) { RemoteServer().SetDependencyCheckFails(OnOff(a[0])); }, 1, 1,
       "services-fail on|off"};

@@ -6,6 +6,7 @@
 #include "devtools/TapDetector.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "services/AdsManager.h"
 
 namespace brisquel {
 
@@ -54,7 +55,7 @@ void CheatCodeRouter::OnSeqSuccess(const std::string& code) {
 void CheatCodeRouter::OnSeqFailed(const std::string&) {}
 
 void CheatCodeRouter::ShowAdsDebugger() {
-  engine::Log::Info(kNoAdsDebugger);
+  AdsManager::ShowDebugger();
 }
 
 std::function<void()> CheatCodeRouter::ActionNamed(const std::string& name) {

@@ -44,10 +44,8 @@ class CheatCodeRouter : public engine::Component {
   void OnSeqSuccess(const std::string& code);
   void OnSeqFailed(const std::string& error);
 
-  /// The advertising SDK's mediation debugger; this build's ads component has none, which the
-  /// log says in one line.
+  /// Opens the rewarded videos' debugger panel (AdsManager::ShowDebugger).
   void ShowAdsDebugger();
-  static constexpr const char* kNoAdsDebugger = "The ads debugger is not available";
 
   /// Takes the unlock sequence, its time-out and the codes of the configuration, replacing what
   /// was there; the detector learns the new codes at once.

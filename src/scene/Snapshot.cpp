@@ -19,6 +19,7 @@
 #include "rules/WinnerManager.h"
 #include "scene/AvatarsPanel.h"
 #include "scene/OptionsPanel.h"
+#include "scene/VideoPanel.h"
 #include "services/RemoteServicesManager.h"
 
 namespace brisquel {
@@ -122,7 +123,7 @@ nlohmann::json Winner(const WinnerManager* w) {
 
 }  // namespace
 
-nlohmann::json Snapshot(const engine::Scene&) {
+nlohmann::json Snapshot(const engine::Scene& scene) {
   nlohmann::json j;
   j["t"] = engine::Time::unscaledTime;
   j["timeScale"] = engine::Time::timeScale;
@@ -167,6 +168,7 @@ nlohmann::json Snapshot(const engine::Scene&) {
   j["options"] = OptionsSnapshot(ui);
   j["musicSourceVolume"] = MusicSourceVolume(gm);
   j["dice"] = DiceSnapshot();
+  j["ads"] = AdsSnapshot(scene);
   j["remote"] = {{"AIControl", Player::AI_CONTROL},
                  {"HomePlayerBoost", Player::HOME_PLAYER_BOOST},
                  {"Dice1Blocked", Player::DICE_ONE_BLOCKED},

@@ -232,7 +232,7 @@ TEST_F(CheatCodesTest, AnAcceptedCodeRunsItsActionsInOrder) {
   EXPECT_TRUE(OverlayShown());
   app.Advance(1);
   EXPECT_EQ(Find("frameTimeOverlay/label").GetComponent<engine::Text>()->text, "16.7 ms");
-  EXPECT_TRUE(log.Contains(CheatCodeRouter::kNoAdsDebugger));
+  EXPECT_TRUE(Find("adsDebugger").activeInHierarchy());
 
   // The coins stop at the int limit; each code with the overlay toggles it.
   GameManager::coins = INT_MAX - 10;
