@@ -6,7 +6,7 @@
 namespace engine {
 
 void Application::OpenURL(const std::string& url) {
-  openedUrls.push_back(url);
+  if (keepRecords) openedUrls.push_back(url);
   if (urlOpener) urlOpener(url);
 }
 
@@ -20,7 +20,7 @@ std::string Application::DeviceLocale() {
 }
 
 bool Screen::CaptureScreenshot(const std::string& file, int superSize) {
-  screenshots.push_back(file);
+  if (Application::keepRecords) screenshots.push_back(file);
   return screenshotWriter ? screenshotWriter(file, superSize) : false;
 }
 

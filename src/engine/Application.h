@@ -35,6 +35,10 @@ class Application {
  public:
   static inline bool isMobilePlatform = false;
   static inline bool quitRequested = false;
+  /// Whether the records of what the game asked for (the addresses opened, the screenshots, the
+  /// sounds played) are kept. Scripts and tests read them; a window back end turns them off, so
+  /// that a long session's memory stays flat.
+  static inline bool keepRecords = true;
   static inline std::vector<std::string> openedUrls;
   /// The device language as a POSIX locale ("fr_FR.UTF-8"); empty means read the environment.
   static inline std::string localeOverride;

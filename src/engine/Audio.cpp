@@ -3,10 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 
 namespace engine {
+
+void Audio::Record(PlayRecord r) {
+  if (Application::keepRecords) records.push_back(std::move(r));
+}
 
 int AudioSource::Id() const {
   // The address is stable for the source's life and unique among live sources.

@@ -34,7 +34,7 @@ class Audio {
  public:
   static void SetDevice(AudioDevice* d) { device = d; }
   static AudioDevice* Device() { return device; }
-  static void Record(PlayRecord r) { records.push_back(std::move(r)); }
+  static void Record(PlayRecord r);
   static const std::vector<PlayRecord>& Records() { return records; }
   static void ClearRecords() { records.clear(); }
 

@@ -278,12 +278,15 @@ SdlHost::SdlHost(HostOptions options) : opts(std::move(options)) {
     return Capture(*impl->scene, file, superSize);
   };
   Application::urlOpener = [this](const std::string& url) { impl->urls.Open(url); };
+  // Nobody reads the records in a window, and a long session would keep growing them.
+  Application::keepRecords = false;
 }
 
 SdlHost::~SdlHost() {
   if (impl->sound && Audio::Device() == impl->sound.get()) Audio::SetDevice(nullptr);
   Screen::screenshotWriter = nullptr;
   Application::urlOpener = nullptr;
+  Application::keepRecords = true;
 }
 
 void SdlHost::PumpEvents() {

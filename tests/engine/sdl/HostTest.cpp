@@ -228,7 +228,15 @@ TEST_F(HostTest, TheHostsHooksLeaveWithIt) {
     engine::Application::OpenURL("file:///etc/passwd");
     EXPECT_EQ(log.All().size(), 1u);
   }
+  // A window keeps no records of what the game asked for: they would grow for the whole session.
+  engine::Application::openedUrls.clear();
+  engine::Audio::ClearRecords();
+  engine::Application::OpenURL("https://example.org/");
+  engine::Audio::Record({"music", "Audio/music", 1.0f, false, 0.0});
+  EXPECT_TRUE(engine::Application::openedUrls.empty());
+  EXPECT_TRUE(engine::Audio::Records().empty());
   host.reset();
+  EXPECT_TRUE(engine::Application::keepRecords) << "headless runs after the window keep them";
   EXPECT_FALSE(Screen::screenshotWriter);
   EXPECT_FALSE(engine::Application::urlOpener);
   EXPECT_EQ(engine::Audio::Device(), nullptr);
