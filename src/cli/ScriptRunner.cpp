@@ -489,7 +489,8 @@ void ScriptRunner::RegisterCommands() {
                          }
                          target = PinObject(running.GetScene(), seat, pin);
                          what = "pin " + a[1] + " " + a[2];
-                       } else if (a[0] == "flag") {
+                       } else if (a[0] == "flag" && a.size() > 1) {
+                         // Alone, `flag` is the options panel's button of that name.
                          if (a.size() != 2) throw ScriptError("usage: tap flag N");
                          int number = ParseInt32(a[1], "flag");
                          if (number < 1 || number > 40) throw ScriptError("a flag is 1 to 40");

@@ -1,10 +1,13 @@
 #include "scene/Panels.h"
 
 #include <string>
+#include <vector>
 
 #include "app/UIManager.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "localization/Localization.h"
+#include "localization/PanelFlagsUnloader.h"
 #include "scene/PanelChrome.h"
 
 namespace brisquel {
@@ -35,6 +38,7 @@ void BuildFlagsPanel(engine::GameObject& canvas, UIManager& ui) {
 
   Localization* localization = canvas.GetComponent<Localization>();
   const float left = (480.0f - kCell * (kColumns - 1)) / 2.0f;
+  std::vector<engine::Image*> flagImages;
   for (int n = 1; n <= kFlagButtons; ++n) {
     int column = (n - 1) % kColumns;
     int row = (n - 1) / kColumns;
@@ -46,10 +50,13 @@ void BuildFlagsPanel(engine::GameObject& canvas, UIManager& ui) {
           kFirstRowY - kRowStep * static_cast<float>(row)},
          kFlag);
     auto& button = AddButton(o, "", nullptr);
+    flagImages.push_back(o.GetComponent<engine::Image>());
     if (localization)
       button.onClick.AddListener([localization, &button] { localization->OnClicked(button); });
     o.SetActive(n <= kShownFlags);
   }
+  // Hidden until the picker opens, so its flags are loaded only then.
+  panel.AddComponent<PanelFlagsUnloader>(flagImages);
 }
 
 }  // namespace brisquel

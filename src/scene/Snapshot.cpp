@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "localization/Localization.h"
+#include "localization/PanelFlagsUnloader.h"
 #include "rules/DiceReport.h"
 #include "rules/LocalStats.h"
 #include "rules/Pin.h"
@@ -169,6 +170,9 @@ nlohmann::json Snapshot(const engine::Scene& scene) {
   j["musicSourceVolume"] = MusicSourceVolume(gm);
   j["dice"] = DiceSnapshot();
   j["ads"] = AdsSnapshot(scene);
+  const PanelFlagsUnloader* flags =
+      ui && ui->panelFlags ? ui->panelFlags->GetComponent<PanelFlagsUnloader>() : nullptr;
+  j["flagsLoaded"] = flags ? flags->FlagsLoaded() : 0;
   j["remote"] = {{"AIControl", Player::AI_CONTROL},
                  {"HomePlayerBoost", Player::HOME_PLAYER_BOOST},
                  {"Dice1Blocked", Player::DICE_ONE_BLOCKED},
