@@ -4,6 +4,7 @@
 #include "app/UIManager.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
+#include "services/AdsManager.h"
 
 namespace brisquel {
 
@@ -24,6 +25,8 @@ void DismissDialog::Update() {
 void DismissDialog::Dismiss() {
   UIManager* ui = gManager ? gManager->uiManager : nullptr;
   if (!ui) return;
+  // A rewarded video covers every panel while it plays: the key is not theirs.
+  if (AdsManager* ads = gManager->GetAdsManager(); ads && ads->Showing()) return;
   const std::string& tag = gameObject().tag;
   if (tag == "PanelFlags") {
     ui->BackFromPanelFlags();
