@@ -14,8 +14,8 @@
 #include "engine/http/CurlHttpClient.h"
 #include "rules/Player.h"
 #include "services/DesktopRemoteConfig.h"
-#include "services/LocalServer.h"
 #include "services/ServicesFixture.h"
+#include "support/LocalServer.h"
 #include "support/TempDir.h"
 
 namespace brisquel {

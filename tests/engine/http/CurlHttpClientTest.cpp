@@ -19,6 +19,7 @@
 #include "engine/config/Config.h"
 #include "engine/http/CurlHttpClient.h"
 #include "engine/http/HttpUrl.h"
+#include "support/LocalServer.h"
 
 namespace engine {
 namespace {
@@ -28,74 +29,7 @@ using namespace std::chrono_literals;
 // Far longer than any request here takes; reaching it means the client hung.
 constexpr auto IDLE_LIMIT = 20s;
 
-/// A server on 127.0.0.1 at a free port, on its own thread, for the time of one test.
-class LocalServer {
- public:
-  LocalServer() {
-    // One request per connection, so that stopping never waits on an idle kept-alive one.
-    server.set_keep_alive_max_count(1);
-  }
-  ~LocalServer() {
-    ReleaseAll();
-    server.stop();
-    if (thread.joinable()) thread.join();
-  }
-
-  void Start() {
-    port = server.bind_to_any_port("127.0.0.1");
-    ASSERT_GT(port, 0);
-    thread = std::thread([this] { server.listen_after_bind(); });
-    while (!server.is_running()) std::this_thread::yield();
-  }
-  std::string Url(const std::string& path, const std::string& host = "127.0.0.1") const {
-    return "http://" + host + ":" + std::to_string(port) + path;
-  }
-
-  /// For handlers: blocks until the test calls ReleaseAll.
-  void Hold() {
-    std::unique_lock lock(mutex);
-    ++holding;
-    changed.notify_all();
-    changed.wait(lock, [this] { return released; });
-  }
-  void WaitUntilHolding() {
-    std::unique_lock lock(mutex);
-    changed.wait(lock, [this] { return holding > 0; });
-  }
-  void ReleaseAll() {
-    std::lock_guard lock(mutex);
-    released = true;
-    changed.notify_all();
-  }
-
-  /// Request records, written by handlers on the server's threads.
-  struct Seen {
-    std::string path;
-    std::multimap<std::string, std::string> params;
-    std::string key;
-  };
-  void Record(const httplib::Request& request) {
-    std::lock_guard lock(mutex);
-    seen.push_back({request.path,
-                    {request.params.begin(), request.params.end()},
-                    request.get_header_value("X-Key")});
-  }
-  std::vector<Seen> Taken() {
-    std::lock_guard lock(mutex);
-    return seen;
-  }
-
-  httplib::Server server;
-  int port = 0;
-
- private:
-  std::thread thread;
-  std::mutex mutex;
-  std::condition_variable changed;
-  int holding = 0;
-  bool released = false;
-  std::vector<Seen> seen;
-};
+using brisquel::testing::LocalServer;
 
 struct Outcome {
   int calls = 0;
@@ -202,7 +136,7 @@ TEST_F(CurlHttpClientTest, PathAndEveryEscapedQueryPartArriveExactly) {
   EXPECT_EQ(outcome.result.status, 200);
   EXPECT_EQ(outcome.result.body, "[[\"Hallo\"]]");
 
-  std::vector<LocalServer::Seen> seen = local.Taken();
+  std::vector<LocalServer::Request> seen = local.Taken();
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_EQ(seen[0].path, "/translate_a/single");
   EXPECT_EQ(seen[0].params.size(), parts.size()) << "a part added or lost a parameter";
@@ -347,12 +281,12 @@ TEST_F(CurlHttpClientTest, HeadersGoOnlyToTheServerNamed) {
   Finish(client);
   EXPECT_TRUE(sameServer.result.Ok()) << sameServer.result.error;
   EXPECT_TRUE(otherName.result.Ok()) << otherName.result.error;
-  std::vector<LocalServer::Seen> seen = local.Taken();
+  std::vector<LocalServer::Request> seen = local.Taken();
   ASSERT_EQ(seen.size(), 4u);
-  EXPECT_EQ(seen[0].key, "k1");
-  EXPECT_EQ(seen[1].key, "k1");
-  EXPECT_EQ(seen[2].key, "k1");
-  EXPECT_EQ(seen[3].key, "") << "the key followed a redirect to another server";
+  EXPECT_EQ(seen[0].Header("X-Key"), "k1");
+  EXPECT_EQ(seen[1].Header("X-Key"), "k1");
+  EXPECT_EQ(seen[2].Header("X-Key"), "k1");
+  EXPECT_EQ(seen[3].Header("X-Key"), "") << "the key followed a redirect to another server";
 }
 
 TEST_F(CurlHttpClientTest, ErrorStatusIsAFailureWithItsBody) {

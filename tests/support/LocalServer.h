@@ -4,6 +4,7 @@
 #include <httplib.h>
 
 #include <condition_variable>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -33,8 +34,8 @@ class LocalServer {
     thread = std::thread([this] { server.listen_after_bind(); });
     while (!server.is_running()) std::this_thread::yield();
   }
-  std::string Url(const std::string& path) const {
-    return "http://127.0.0.1:" + std::to_string(port) + path;
+  std::string Url(const std::string& path, const std::string& host = "127.0.0.1") const {
+    return "http://" + host + ":" + std::to_string(port) + path;
   }
 
   /// For handlers: blocks until the test calls ReleaseAll.
@@ -54,14 +55,33 @@ class LocalServer {
     changed.notify_all();
   }
 
-  /// For handlers: notes a request's path and its X-Api-Key header.
+  /// A request as a handler saw it.
+  struct Request {
+    std::string path;
+    std::multimap<std::string, std::string> params;
+    std::multimap<std::string, std::string> headers;
+    /// The header's value, empty when it was not sent.
+    std::string Header(const std::string& name) const {
+      auto it = headers.find(name);
+      return it == headers.end() ? std::string() : it->second;
+    }
+  };
+  /// For handlers, on the server's threads: notes the request.
   void Record(const httplib::Request& request) {
     std::lock_guard lock(mutex);
-    seen.push_back(request.path + " " + request.get_header_value("X-Api-Key"));
+    seen.push_back({request.path,
+                    {request.params.begin(), request.params.end()},
+                    {request.headers.begin(), request.headers.end()}});
   }
-  std::vector<std::string> Seen() {
+  std::vector<Request> Taken() {
     std::lock_guard lock(mutex);
     return seen;
+  }
+  /// Each request as its path and its X-Api-Key header.
+  std::vector<std::string> Seen() {
+    std::vector<std::string> lines;
+    for (const Request& r : Taken()) lines.push_back(r.path + " " + r.Header("X-Api-Key"));
+    return lines;
   }
 
   httplib::Server server;
@@ -73,7 +93,7 @@ class LocalServer {
   std::condition_variable changed;
   int holding = 0;
   bool released = false;
-  std::vector<std::string> seen;
+  std::vector<Request> seen;
 };
 
 }  // namespace brisquel::testing
