@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "localization/FlagsValues.h"
 #include "localization/TextTable.h"
+#include "localization/UiText.h"
 #include "services/RemoteServicesManager.h"
 
 namespace brisquel {
@@ -40,6 +41,8 @@ void Localization::OnClicked(const engine::Button& button) {
 void Localization::UpdateUI(int selectedLang) {
   selectedLanguage = selectedLang;
   ApplyTables();
+  // The languages table's texts may stop at a missing column; the captions have their own table.
+  UiText::ApplyAll(gameObject());
   engine::Resources::UnloadUnusedAssets();
   engine::Prefs::SetInt("SelectedLanguage", selectedLanguage);
   engine::Prefs::Save();

@@ -5,6 +5,7 @@
 #include "app/UIManager.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "localization/UiText.h"
 #include "rules/PlayersManager.h"
 #include "scene/PanelKit.h"
 #include "scene/Panels.h"
@@ -50,6 +51,11 @@ void BuildAvatarsPanel(engine::GameObject& canvas, UIManager& ui, PlayersManager
            [&ui] { ui.BackFromAvatars(); });
   engine::Text& title = TextAt(panel, "avatarsTitle", {240, 690}, {400, 60}, "Avatars", 40);
   title.fontStyle = engine::Text::FontStyle::Bold;
+  // Longer words shrink rather than run past the panel.
+  title.bestFit = true;
+  title.bestFitMinSize = 20;
+  title.bestFitMaxSize = title.fontSize;
+  UiText::Mark(title, "avatars.title");
 
   const float left = (480.0f - kCell * (kColumns - 1)) / 2.0f;
   for (int n = 1; n <= AvatarsLoader::kAvatarCount; ++n) {

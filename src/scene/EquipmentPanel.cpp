@@ -1,6 +1,7 @@
 #include "scene/Panels.h"
 
 #include "app/UIManager.h"
+#include "localization/UiText.h"
 #include "scene/PanelChrome.h"
 
 namespace brisquel {
@@ -12,7 +13,7 @@ void BuildEquipmentPanel(engine::GameObject& canvas, UIManager& ui) {
   engine::GameObject& panel = *ui.panelEquipment;
   BackButton(panel, "BackFromEquipment", [&ui] { ui.BackFromEquipment(); });
   ui.textCoinsEquipment = &CoinCounter(panel, "textCoinsEquipment");
-  PanelTitle(panel, "equipmentTitle", "Shop");
+  UiText::Mark(PanelTitle(panel, "equipmentTitle", "Shop"), "menu.shop");
   // The shop's rows go here, between the title and the bottom edge.
   engine::GameObject& body = panel.CreateChild("equipmentBody");
   Rect(body, {240, 340}, {440, 600});

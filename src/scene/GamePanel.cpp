@@ -12,6 +12,7 @@
 #include "board/effects/FireWorks.h"
 #include "board/effects/FlashAnimator.h"
 #include "engine/anim/Animator.h"
+#include "localization/UiText.h"
 #include "rules/Player.h"
 #include "rules/PlayersManager.h"
 #include "rules/WinnerHelper.h"
@@ -110,6 +111,7 @@ void BuildCoinsEarned(engine::GameObject& winner, WinnerStandings& standings) {
   caption.alignment = engine::Text::Alignment::MiddleRight;
   caption.wrap = false;
   Fit(caption, 12);
+  UiText::Mark(caption, "winner.coins");
   engine::GameObject& coin = earned.CreateChild("coin");
   Rect(coin, {240, 22}, {36, 36});
   AddImage(coin, "Sprites/coin", kWhite).raycastTarget = false;
@@ -183,7 +185,10 @@ void BuildWinnerPanel(engine::GameObject& panelGame, UIManager& ui, WinnerManage
   // Captions alone: a glyph would leave "Play again" too little room at this width.
   engine::GameObject& playAgain = IconButton(winner, "PlayAgainClicked", {118, 72}, {184, 64}, "",
                                              "Play again", 24, [&ui] { ui.PlayAgainClicked(); });
-  IconButton(winner, "ShowMenu", {322, 72}, {184, 64}, "", "Menu", 24, [&ui] { ui.ShowMenu(); });
+  UiText::MarkLabel(playAgain, "winner.playAgain");
+  UiText::MarkLabel(IconButton(winner, "ShowMenu", {322, 72}, {184, 64}, "", "Menu", 24,
+                               [&ui] { ui.ShowMenu(); }),
+                    "winner.menu");
   winner.SetActive(false);
   // Added while hidden, so that the celebration starts with the first display, not here.
   auto& celebration = winner.AddComponent<FireWorks>();

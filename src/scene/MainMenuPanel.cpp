@@ -1,9 +1,12 @@
 #include "scene/Panels.h"
 
+#include <utility>
+
 #include "app/UIManager.h"
 #include "board/effects/Accelerometer.h"
 #include "board/effects/EffectSprites.h"
 #include "board/effects/IconChangeAndShake.h"
+#include "localization/UiText.h"
 #include "scene/PanelChrome.h"
 
 namespace brisquel {
@@ -64,24 +67,35 @@ void BuildMainMenu(engine::GameObject& canvas, UIManager& ui) {
   engine::GameObject& holder = panel.CreateChild("mainButtonsHolder");
   Stretch(holder);
   ui.mainButtonsHolder = &holder;
-  IconButton(
-      holder, "Play", {240, 415}, {280, 84}, "Sprites/Icons/play", "Play", 36, [&ui] { ui.Play(); },
-      Caption::Centred);
+  UiText::MarkLabel(IconButton(
+                        holder, "Play", {240, 415}, {280, 84}, "Sprites/Icons/play", "Play", 36,
+                        [&ui] { ui.Play(); }, Caption::Centred),
+                    "menu.play");
   // Two columns of the other screens under the play button.
   constexpr float kLeft = 127.0f, kRight = 353.0f;
   constexpr engine::Vec2 kSize{214, 66};
-  IconButton(holder, "LocalStats", {kLeft, 318}, kSize, "Sprites/Icons/stats", "Statistics", 24,
-             [&ui] { ui.LocalStats(0); });
-  CycleShopIcons(IconButton(holder, "Equipment", {kRight, 318}, kSize, "Sprites/Icons/bag", "Shop",
-                            24, [&ui] { ui.Equipment(0); }));
-  IconButton(holder, "Info", {kLeft, 240}, kSize, "Sprites/Icons/info", "Rules", 24,
-             [&ui] { ui.Info(0); });
-  IconButton(holder, "Stats", {kRight, 240}, kSize, "Sprites/Icons/trophy", "Leaderboard", 24,
-             [&ui] { ui.Stats(); });
-  IconButton(holder, "RateUsStart", {kLeft, 162}, kSize, "Sprites/Icons/star", "Rate us", 24,
-             [&ui] { ui.RateUsStart(); });
-  IconButton(holder, "Quit", {kRight, 162}, kSize, "Sprites/Icons/close", "Quit", 24,
-             [&ui] { ui.Quit(); });
+  engine::GameObject& stats =
+      IconButton(holder, "LocalStats", {kLeft, 318}, kSize, "Sprites/Icons/stats", "Statistics", 24,
+                 [&ui] { ui.LocalStats(0); });
+  engine::GameObject& shop =
+      IconButton(holder, "Equipment", {kRight, 318}, kSize, "Sprites/Icons/bag", "Shop", 24,
+                 [&ui] { ui.Equipment(0); });
+  CycleShopIcons(shop);
+  engine::GameObject& rules = IconButton(holder, "Info", {kLeft, 240}, kSize, "Sprites/Icons/info",
+                                         "Rules", 24, [&ui] { ui.Info(0); });
+  engine::GameObject& leaderboard =
+      IconButton(holder, "Stats", {kRight, 240}, kSize, "Sprites/Icons/trophy", "Leaderboard", 24,
+                 [&ui] { ui.Stats(); });
+  engine::GameObject& rate =
+      IconButton(holder, "RateUsStart", {kLeft, 162}, kSize, "Sprites/Icons/star", "Rate us", 24,
+                 [&ui] { ui.RateUsStart(); });
+  engine::GameObject& quit = IconButton(holder, "Quit", {kRight, 162}, kSize, "Sprites/Icons/close",
+                                        "Quit", 24, [&ui] { ui.Quit(); });
+  const std::pair<engine::GameObject*, const char*> kCaptions[] = {
+      {&stats, "menu.stats"}, {&shop, "menu.shop"},
+      {&rules, "menu.rules"}, {&leaderboard, "menu.leaderboard"},
+      {&rate, "menu.rate"},   {&quit, "menu.quit"}};
+  for (auto [button, key] : kCaptions) UiText::MarkLabel(*button, key);
 }
 
 }  // namespace brisquel

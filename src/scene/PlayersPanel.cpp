@@ -5,6 +5,7 @@
 #include "app/UIManager.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Toggle.h"
+#include "localization/UiText.h"
 #include "rules/PlayersManager.h"
 #include "scene/PanelChrome.h"
 #include "scene/PanelKit.h"
@@ -105,12 +106,14 @@ void BuildPlayersPanel(engine::GameObject& canvas, UIManager& ui, PlayersManager
   }
   ui.playButton = &ButtonAt(panel, "playButton", {240, 120}, {240, 80}, "Sprites/button",
                             [&players] { players.SetPlayers(); });
-  AddLabel(*ui.playButton, "Play", 34);
+  Fit(UiText::Mark(AddLabel(*ui.playButton, "Play", 34), "players.play"), 16);
   ui.playButton->SetActive(false);
-  IconButton(panel, "LocalStats", {130, 205}, {200, 60}, "Sprites/Icons/stats", "Statistics", 22,
-             [&ui] { ui.LocalStats(1); });
-  IconButton(panel, "Equipment", {350, 205}, {200, 60}, "Sprites/Icons/bag", "Shop", 22,
-             [&ui] { ui.Equipment(2); });
+  UiText::MarkLabel(IconButton(panel, "LocalStats", {130, 205}, {200, 60}, "Sprites/Icons/stats",
+                               "Statistics", 22, [&ui] { ui.LocalStats(1); }),
+                    "menu.stats");
+  UiText::MarkLabel(IconButton(panel, "Equipment", {350, 205}, {200, 60}, "Sprites/Icons/bag",
+                               "Shop", 22, [&ui] { ui.Equipment(2); }),
+                    "menu.shop");
 
   // Beside the play button, so the rules and volumes are one tap away before a match.
   engine::GameObject& options =

@@ -3,6 +3,7 @@
 #include "app/GameManager.h"
 #include "app/UIManager.h"
 #include "localization/RateLocalization.h"
+#include "localization/UiText.h"
 #include "scene/PanelChrome.h"
 
 namespace brisquel {
@@ -27,8 +28,10 @@ void BuildRatePanel(engine::GameObject& canvas, UIManager& ui, GameManager& game
   texts.message = &TextAt(box, "message", {kBox.x / 2, 150}, {340, 110},
                           "If you like the game, please take a moment to rate it.", 22, kInk);
   Fit(*texts.message, 12);
-  IconButton(box, "BackFromRateStart", {kBox.x / 2, 58}, {200, 62}, "Sprites/Icons/close", "Later",
-             24, [&ui] { ui.BackFromRateStart(); });
+  UiText::MarkLabel(
+      IconButton(box, "BackFromRateStart", {kBox.x / 2, 58}, {200, 62}, "Sprites/Icons/close",
+                 "Later", 24, [&ui] { ui.BackFromRateStart(); }),
+      "rate.later");
 }
 
 }  // namespace brisquel

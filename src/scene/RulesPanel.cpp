@@ -6,6 +6,7 @@
 #include "board/effects/ScrollLimit.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/ScrollRect.h"
+#include "localization/UiText.h"
 #include "scene/PanelChrome.h"
 
 namespace brisquel {
@@ -171,7 +172,7 @@ void BuildRulesPanel(engine::GameObject& canvas, UIManager& ui) {
   engine::GameObject& panel = *ui.panelInfo;
   BackButton(panel, "BackFromInfo", [&ui] { ui.BackFromInfo(); });
   ui.textCoinsInfo = &CoinCounter(panel, "textCoinsInfo");
-  engine::Text& title = PanelTitle(panel, "rulesTitle", "Rules");
+  engine::Text& title = UiText::Mark(PanelTitle(panel, "rulesTitle", "Rules"), "menu.rules");
   engine::RectTransform::Of(title.gameObject()).sizeDelta = {270, 60};
   auto& unloader = panel.AddComponent<PanelInfoUnloader>();
   unloader.infoBall = &Illustration(panel, "infoBall", {78, 690}, "Sprites/Icons/1");

@@ -1,6 +1,7 @@
 #include "scene/Panels.h"
 
 #include "app/UIManager.h"
+#include "localization/UiText.h"
 #include "rules/LocalStats.h"
 #include "scene/PanelChrome.h"
 
@@ -14,16 +15,19 @@ struct Counter {
   const char* row;
   const char* icon;
   const char* caption;
+  const char* key;
   const char* text;
   engine::Text* LocalStats::*field;
 };
 
 constexpr Counter kCounters[] = {
-    {"rowSix", "Sprites/Stats/six", "Sixes thrown", "sixText", &LocalStats::sixText},
-    {"rowEat", "Sprites/Stats/eat", "Pins captured", "eatHappyText", &LocalStats::eatHappyText},
-    {"rowEaten", "Sprites/Stats/eaten", "Pins lost", "eatSadText", &LocalStats::eatSadText},
-    {"rowWin", "Sprites/Stats/win", "Wins", "winText", &LocalStats::winText},
-    {"rowLose", "Sprites/Stats/lose", "Losses", "loseText", &LocalStats::loseText},
+    {"rowSix", "Sprites/Stats/six", "Sixes thrown", "stats.six", "sixText", &LocalStats::sixText},
+    {"rowEat", "Sprites/Stats/eat", "Pins captured", "stats.eat", "eatHappyText",
+     &LocalStats::eatHappyText},
+    {"rowEaten", "Sprites/Stats/eaten", "Pins lost", "stats.eaten", "eatSadText",
+     &LocalStats::eatSadText},
+    {"rowWin", "Sprites/Stats/win", "Wins", "stats.win", "winText", &LocalStats::winText},
+    {"rowLose", "Sprites/Stats/lose", "Losses", "stats.lose", "loseText", &LocalStats::loseText},
 };
 
 }  // namespace
@@ -34,7 +38,7 @@ void BuildStatsPanel(engine::GameObject& canvas, UIManager& ui) {
   auto& stats = panel.AddComponent<LocalStats>();
   BackButton(panel, "BackFromLocalStats", [&ui] { ui.BackFromLocalStats(); });
   ui.textCoinsStats = &CoinCounter(panel, "textCoinsStats");
-  PanelTitle(panel, "statsTitle", "Statistics");
+  UiText::Mark(PanelTitle(panel, "statsTitle", "Statistics"), "stats.title");
 
   // One card a counter: its picture, what it counts and the count.
   constexpr engine::Vec2 kCard{420, 88};
@@ -53,6 +57,7 @@ void BuildStatsPanel(engine::GameObject& canvas, UIManager& ui) {
     caption.alignment = engine::Text::Alignment::MiddleLeft;
     caption.wrap = false;
     Fit(caption, 14);
+    UiText::Mark(caption, c.key);
     engine::Text& count = TextAt(row, c.text, {350, kCard.y / 2}, {100, 48}, "0", 32, kInk);
     count.alignment = engine::Text::Alignment::MiddleRight;
     count.fontStyle = engine::Text::FontStyle::Bold;
