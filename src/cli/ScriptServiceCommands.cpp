@@ -3,6 +3,7 @@
 
 #include "app/GameManager.h"
 #include "cli/ScriptRunner.h"
+#include "engine/MainThread.h"
 #include "services/AdsProvider.h"
 #include "services/HeadlessAds.h"
 #include "services/HeadlessRemoteConfig.h"
@@ -16,6 +17,33 @@ bool OnOff(const std::string& word) {
   if (word == "on") return true;
   if (word == "off") return false;
   throw ScriptError("expected on or off, got " + word);
+}
+
+std::string Unquoted(const std::string& word) {
+  if (word.size() >= 2 && word.front() == '"' && word.back() == '"') {
+    return word.substr(1, word.size() - 2);
+  }
+  return word;
+}
+
+// push TITLE BODY [KEY=VALUE ...] [opened]
+PushMessage MessageFrom(const std::vector<std::string>& words) {
+  PushMessage m;
+  m.title = Unquoted(words[0]);
+  m.body = Unquoted(words[1]);
+  for (std::size_t i = 2; i < words.size(); ++i) {
+    if (words[i] == "opened" && i + 1 == words.size()) {
+      m.opened = true;
+      continue;
+    }
+    std::string pair = Unquoted(words[i]);
+    auto equals = pair.find('=');
+    if (equals == std::string::npos) {
+      throw ScriptError("push takes KEY=VALUE pairs and a last word opened, not " + words[i]);
+    }
+    m.data.emplace_back(pair.substr(0, equals), pair.substr(equals + 1));
+  }
+  return m;
 }
 
 }  // namespace
@@ -72,6 +100,21 @@ void ScriptRunner::RegisterServiceCommands() {
                        running.RunFrames(1);
                      },
                      1, 1, "ads loaded|load-failed|rewarded|closed|clicked|display-failed"};
+  commands["push"] = {[this](auto& a, auto&) {
+                        PushMessage pushMessage = MessageFrom(a);
+                        // The messaging service subscribes once the services are up.
+                        AwaitServicesStartUp();
+                        App& running = Started();
+                        engine::MainThread::Post([pushMessage] {
+                          GameManager* game = GameManager::instance;
+                          if (game && game->remoteServicesManager) {
+                            game->remoteServicesManager->DeliverMessage(pushMessage);
+                          }
+                        });
+                        // The message reaches the game on the main thread, in the next frame.
+                        running.RunFrames(1);
+                      },
+                      2, kAnyWords, "push TITLE BODY [KEY=VALUE ...] [opened]"};
   commands["services-fail"] = {
       [this](auto& a, auto&) { RemoteServer().SetDependencyCheckFails(OnOff(a[0])); }, 1, 1,
       "services-fail on|off"};

@@ -179,6 +179,12 @@ nlohmann::json Snapshot(const engine::Scene& scene) {
                  {"EquipmentMode", GameManager::EQU_MODE},
                  {"privacyUrl", RemoteServicesManager::PrivacyPolicyURL},
                  {"privacyButton", RemoteServicesManager::ShowPrivacyPolicyButton}};
+  const RemoteServicesManager* push = gm ? gm->remoteServicesManager : nullptr;
+  j["notification"] = {{"ready", push && push->NOTIFICATION_READY},
+                       {"shown", push && push->NotificationShown()},
+                       {"title", push ? push->TitleText() : ""},
+                       {"message", push ? push->MessageText() : ""},
+                       {"link", push ? push->httpLink : ""}};
   return j;
 }
 

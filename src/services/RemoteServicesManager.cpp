@@ -1,11 +1,16 @@
 #include "services/RemoteServicesManager.h"
 
+#include <cctype>
 #include <charconv>
+#include <exception>
 #include <string_view>
 
 #include "app/GameManager.h"
+#include "engine/Application.h"
+#include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/config/Config.h"
+#include "engine/ui/Text.h"
 #include "rules/Player.h"
 #include "services/AnalyticsSink.h"
 #include "services/RemoteConfigProvider.h"
@@ -18,6 +23,16 @@ constexpr const char* kAIControlKey = "AIControl";
 constexpr const char* kHomePlayerBoostKey = "HomePlayerBoost";
 constexpr const char* kDice1BlockedKey = "Dice1Blocked";
 constexpr const char* kEquipmentModeKey = "EquipmentMode";
+constexpr const char* kLinkKey = "HTTP_LINK";
+
+// A link comes from outside the game: only a web address is handed to the opener.
+bool IsWebAddress(const std::string& link) {
+  auto scheme = link.find("://");
+  if (scheme == std::string::npos || scheme + 3 >= link.size()) return false;
+  std::string name = link.substr(0, scheme);
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return name == "http" || name == "https";
+}
 
 // A decimal integer as the platform's own parser reads one: white space around it and a leading
 // sign are allowed, anything else (or a value outside int) is not a number.
@@ -63,6 +78,7 @@ void RemoteServicesManager::Use(Services given) {
 }
 
 void RemoteServicesManager::Start() {
+  NOTIFICATION_READY = false;
   if (dependencyStatus) {
     InitializeServices();
   } else if (!services.remoteConfig) {
@@ -91,6 +107,7 @@ void RemoteServicesManager::InitializeServices() {
     services.analytics->SetUserProperty("sign_up_method", "Google");
   }
   servicesUp = true;
+  messagingSubscribed = true;
   while (!waiting.empty()) {
     SendToSink(waiting.front());
     waiting.pop_front();
@@ -174,6 +191,72 @@ void RemoteServicesManager::SendToSink(const Event& event) {
   } else {
     services.analytics->LogEvent(event.name);
   }
+}
+
+void RemoteServicesManager::DeliverMessage(const PushMessage& pushMessage) {
+  if (messagingSubscribed) OnMessageReceived(pushMessage);
+}
+
+void RemoteServicesManager::OnMessageReceived(const PushMessage& pushMessage) {
+  if (pushMessage.opened) {
+    NOTIFICATION_READY = false;
+    return;
+  }
+  if (title && pushMessage.title) title->text = *pushMessage.title;
+  if (message && pushMessage.body) message->text = *pushMessage.body;
+  for (const auto& [key, value] : pushMessage.data) {
+    if (key.empty()) continue;
+    // The last link of a message wins; a message without one keeps the earlier link.
+    if (key == kLinkKey) httpLink = value;
+  }
+  NOTIFICATION_READY = true;
+}
+
+void RemoteServicesManager::OnTokenReceived(const std::string& /*token*/) {}
+
+void RemoteServicesManager::ShowNotification() {
+  if (gManager) gManager->PauseBackgroundMusic(true);
+  if (panelNotification) panelNotification->SetActive(true);
+}
+
+void RemoteServicesManager::CloseNotification() {
+  NOTIFICATION_READY = false;
+  if (panelNotification) panelNotification->SetActive(false);
+  if (gManager) gManager->PauseBackgroundMusic(false);
+}
+
+void RemoteServicesManager::CallForAction() {
+  if (httpLink.empty()) return;
+  if (!IsWebAddress(httpLink)) {
+    engine::Log::Info("Push message link not opened, not a web address: " + httpLink);
+    return;
+  }
+  try {
+    engine::Application::OpenURL(httpLink);
+  } catch (const std::exception&) {
+    // The opener's failure is not the player's concern.
+  }
+}
+
+bool RemoteServicesManager::NotificationShown() const {
+  return panelNotification && panelNotification->activeInHierarchy();
+}
+
+std::string RemoteServicesManager::TitleText() const {
+  return title ? title->text : "";
+}
+
+std::string RemoteServicesManager::MessageText() const {
+  return message ? message->text : "";
+}
+
+bool RemoteServicesManager::NeedsFrames() const {
+  return NOTIFICATION_READY && panelNotification && !panelNotification->activeSelf();
+}
+
+void RemoteServicesManager::Update() {
+  if (!NeedsFrames()) return;
+  if (panelMain && panelMain->activeInHierarchy()) ShowNotification();
 }
 
 void RemoteServicesManager::ResetStatics() {

@@ -10,10 +10,13 @@
 
 #include "engine/Component.h"
 #include "services/AnalyticsRecord.h"
+#include "services/PushMessage.h"
 
 namespace engine {
 class Config;
-}
+class GameObject;
+class Text;
+}  // namespace engine
 
 namespace brisquel {
 
@@ -97,8 +100,34 @@ class RemoteServicesManager : public engine::Component {
   }
   static void ResetStatics();
 
+  /// The messaging service hands a message over; it reaches OnMessageReceived only once the
+  /// services are up and the handler is subscribed.
+  void DeliverMessage(const PushMessage& pushMessage);
+  bool MessagingSubscribed() const { return messagingSubscribed; }
+  void OnMessageReceived(const PushMessage& pushMessage);
+  /// The messaging service's registration token; the game has no use for it.
+  void OnTokenReceived(const std::string& token);
+  void ShowNotification();
+  void CloseNotification();
+  /// Opens the message's link, only when it is a web address.
+  void CallForAction();
+  /// The main menu brings up a message that is waiting.
+  void Update() override;
+  bool NotificationShown() const;
+  std::string TitleText() const;
+  std::string MessageText() const;
+  bool NeedsFrames() const override;
+
   bool dependencyStatus = false;
   GameManager* gManager = nullptr;
+
+  engine::Text* title = nullptr;
+  engine::Text* message = nullptr;
+  engine::GameObject* panelNotification = nullptr;
+  /// The screen on which a waiting message is shown.
+  engine::GameObject* panelMain = nullptr;
+  std::string httpLink;
+  bool NOTIFICATION_READY = false;
 
  private:
   struct Event {
@@ -116,6 +145,7 @@ class RemoteServicesManager : public engine::Component {
   Services services;
   State state = State::NotStarted;
   bool servicesUp = false;
+  bool messagingSubscribed = false;
   std::deque<Event> waiting;
   std::shared_ptr<int> alive = std::make_shared<int>(0);
 };
