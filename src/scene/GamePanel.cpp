@@ -231,8 +231,11 @@ void BuildGamePanel(engine::GameObject& canvas, UIManager& ui, GameManager& game
   ui.buttonSoundGame = sound.GetComponent<engine::Image>();
   unloader.soundGame = ui.buttonSoundGame;
   ui.textCoinsGame = &CoinCounter(panel, "textCoinsGame", {222, 770});
-  ui.buttonFlashVideo = &ButtonAt(panel, "buttonFlashVideo", {240, 720}, {120, 56},
-                                  "Sprites/button", [&ui] { ui.FlashSpeedClicked(); });
+  // Says what it offers: a video that lets the CPU seats play at flash speed.
+  ui.buttonFlashVideo =
+      &IconButton(panel, "buttonFlashVideo", {240, 720}, {170, 56}, "Sprites/Icons/video",
+                  "Flash speed", 20, [&ui] { ui.FlashSpeedClicked(); });
+  UiText::MarkLabel(*ui.buttonFlashVideo, "flash.offer");
   ui.buttonFlashVideo->SetActive(false);
   // A sibling, not a child: the bolt plays over the button while the button is hidden.
   engine::GameObject& flashImage = panel.CreateChild("flashSprite");
