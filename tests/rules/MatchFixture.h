@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -66,8 +67,8 @@ class MatchFixture : public ::testing::Test {
     host->RunFrames(1);
   }
 
-  /// Switches on `seats` (the others off), gives `cpu` robot avatars, launches and presses play.
-  void StartMatch(std::vector<int> seats, std::vector<int> cpu = {}) {
+  /// Stores `seats` as switched on (the others off) and gives `cpu` robot avatars.
+  void StoreSeats(const std::vector<int>& seats, const std::vector<int>& cpu) {
     static const char* kOn[4] = {"PlayerOneIsOn", "PlayerTwoIsOn", "PlayerThreeIsOn",
                                  "PlayerFourIsOn"};
     for (int id = 1; id <= 4; ++id) {
@@ -77,6 +78,11 @@ class MatchFixture : public ::testing::Test {
       store.SetInt(PlayersManager::kSeats[static_cast<std::size_t>(id - 1)].avatarKey,
                    robot ? 16 + id : id);
     }
+  }
+
+  /// Switches on `seats` (the others off), gives `cpu` robot avatars, launches and presses play.
+  void StartMatch(std::vector<int> seats, std::vector<int> cpu = {}) {
+    StoreSeats(seats, cpu);
     Launch();
     GameManager::instance->uiManager->Play();
     Players().SetPlayers();

@@ -48,15 +48,7 @@ class AdsFixture : public MatchFixture {
   /// Seats `seats` on (the others off), `cpu` of them robots; launches with `provider` and
   /// presses play.
   void StartMatchWith(AdsProvider* provider, std::vector<int> seats, std::vector<int> cpu) {
-    static const char* kOn[4] = {"PlayerOneIsOn", "PlayerTwoIsOn", "PlayerThreeIsOn",
-                                 "PlayerFourIsOn"};
-    for (int id = 1; id <= 4; ++id) {
-      bool on = std::find(seats.begin(), seats.end(), id) != seats.end();
-      bool robot = std::find(cpu.begin(), cpu.end(), id) != cpu.end();
-      store.SetInt(kOn[id - 1], on ? 1 : 0);
-      store.SetInt(PlayersManager::kSeats[static_cast<std::size_t>(id - 1)].avatarKey,
-                   robot ? 16 + id : id);
-    }
+    StoreSeats(seats, cpu);
     LaunchWith(provider);
     GameManager::instance->uiManager->Play();
     Players().SetPlayers();
