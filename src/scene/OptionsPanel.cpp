@@ -12,6 +12,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "localization/Localization.h"
+#include "scene/PanelChrome.h"
 #include "scene/PanelKit.h"
 #include "scene/Panels.h"
 
@@ -142,7 +143,7 @@ void BuildOptionsPanel(engine::GameObject& canvas, UIManager& ui) {
   options.gManager = ui.gManager;
   auto* texts = canvas.GetComponent<Localization>();
 
-  ui.textCoinsOptions = &TextAt(panel, "textCoinsOptions", {400, 760}, {140, 40}, "0", 24);
+  ui.textCoinsOptions = &CoinCounter(panel, "textCoinsOptions");
   ButtonAt(panel, "BackFromOptions", {40, 760}, {56, 56}, "Sprites/back",
            [&ui] { ui.BackFromOptions(); });
   engine::Text& title = TextAt(panel, "optionsText", {240, 710}, {300, 50}, "Options", 38);
@@ -162,7 +163,8 @@ void BuildOptionsPanel(engine::GameObject& canvas, UIManager& ui) {
   }
   options.rulesTypeText = &Label(panel, "rulesTypeText", 558, 380, "Rules", 18);
   options.rulesTypeText->fontStyle = engine::Text::FontStyle::Bold;
-  engine::Text& rules = TextAt(panel, "rulesText", {240, 512}, {392, 56}, "", 16, kCaption);
+  // Kept clear of the card's lower rim: a long description shrinks instead.
+  engine::Text& rules = TextAt(panel, "rulesText", {240, 517}, {392, 50}, "", 16, kCaption);
   rules.alignment = engine::Text::Alignment::UpperLeft;
   rules.bestFit = true;
   rules.bestFitMinSize = 11;
