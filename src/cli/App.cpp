@@ -177,7 +177,8 @@ engine::PrefsStore& App::Store() {
 }
 
 void App::Launch() {
-  // The headless screen keeps its size; only its safe area is this run's.
+  engine::Screen::width = options.screenWidth;
+  engine::Screen::height = options.screenHeight;
   engine::Screen::safeArea = engine::Screen::SafeAreaWithin(
       engine::Screen::width, engine::Screen::height, options.safeArea);
   BeginLaunch();

@@ -40,6 +40,10 @@ class App {
     std::string locale;
     /// Pixels at the headless screen's edges outside its safe area.
     engine::Insets safeArea{};
+    /// The headless screen's size in pixels (a phone's screen for the layout a window of that
+    /// size shows).
+    int screenWidth = 480;
+    int screenHeight = 800;
     /// The services' configuration file; none reads the default one.
     std::optional<std::filesystem::path> configFile{};
     AppServices::Kind services = AppServices::Kind::Headless;

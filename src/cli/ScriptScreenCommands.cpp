@@ -19,6 +19,17 @@ int ParseInset(const std::string& word) {
   return v;
 }
 
+int ParseScreenSide(const std::string& word, int lo, int hi) {
+  int v = 0;
+  const char* end = word.data() + word.size();
+  auto [stop, error] = std::from_chars(word.data(), end, v);
+  if (word.empty() || word[0] == '-' || error != std::errc{} || stop != end || v < lo || v > hi) {
+    throw ScriptError("not a whole number of pixels from " + std::to_string(lo) + " to " +
+                      std::to_string(hi) + " for screen: " + word);
+  }
+  return v;
+}
+
 }  // namespace
 
 void ScriptRunner::RegisterScreenCommands() {
@@ -28,12 +39,27 @@ void ScriptRunner::RegisterScreenCommands() {
                              }
                              engine::Insets insets{ParseInset(a[0]), ParseInset(a[1]),
                                                    ParseInset(a[2]), ParseInset(a[3])};
-                             std::string bad = InsetsProblem(insets, engine::Screen::width,
-                                                             engine::Screen::height);
+                             std::string bad =
+                                 InsetsProblem(insets, app.GetOptions().screenWidth,
+                                               app.GetOptions().screenHeight);
                              if (!bad.empty()) throw ScriptError("safe-area: " + bad);
                              app.GetOptions().safeArea = insets;
                            },
                            4, 4, "safe-area LEFT TOP RIGHT BOTTOM"};
+  // The layout a window of this size shows, so that a window test can find its controls.
+  commands["screen"] = {[this](auto& a, auto&) {
+                          if (app.Running()) throw ScriptError("screen must come before start");
+                          auto& options = app.GetOptions();
+                          int w = ParseScreenSide(a[0], 120, 8192);
+                          int h = ParseScreenSide(a[1], 200, 8192);
+                          if (!InsetsProblem(options.safeArea, w, h).empty()) {
+                            throw ScriptError("screen: the safe area given leaves too little of " +
+                                              a[0] + "x" + a[1]);
+                          }
+                          options.screenWidth = w;
+                          options.screenHeight = h;
+                        },
+                        2, 2, "screen WIDTH HEIGHT"};
 }
 
 }  // namespace brisquel

@@ -110,4 +110,45 @@ float Picture::LumaSpread() const {
   return static_cast<float>(std::sqrt(std::max(0.0, sumSq / n - mean * mean)));
 }
 
+float Picture::LumaSpreadIn(float x, float y, float width, float height) const {
+  int x0 = std::max(0, static_cast<int>(offsetX + (x - width / 2) * scale));
+  int x1 = std::min(w, static_cast<int>(offsetX + (x + width / 2) * scale));
+  int y0 = std::max(0, static_cast<int>(offsetY + (800.0f - y - height / 2) * scale));
+  int y1 = std::min(h, static_cast<int>(offsetY + (800.0f - y + height / 2) * scale));
+  double sum = 0, sumSq = 0;
+  long n = 0;
+  for (int py = y0; py < y1; ++py) {
+    for (int px = x0; px < x1; ++px) {
+      const std::uint8_t* p = &rgb[(static_cast<std::size_t>(py) * w + px) * 3];
+      double l = 0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2];
+      sum += l;
+      sumSq += l * l;
+      ++n;
+    }
+  }
+  if (n == 0) return 0;
+  double mean = sum / n;
+  return static_cast<float>(std::sqrt(std::max(0.0, sumSq / n - mean * mean)));
+}
+
+float Picture::Difference(const Picture& other) const {
+  if (other.w != w || other.h != h || w == 0 || h == 0) return 255;
+  double sum = 0;
+  long n = 0;
+  for (int y = 0; y < h; y += std::max(1, h / 96)) {
+    for (int x = 0; x < w; x += std::max(1, w / 96)) {
+      std::size_t i = (static_cast<std::size_t>(y) * w + x) * 3;
+      for (int k = 0; k < 3; ++k) sum += std::abs(int{rgb[i + k]} - int{other.rgb[i + k]});
+      n += 3;
+    }
+  }
+  return static_cast<float>(sum / static_cast<double>(n));
+}
+
+void Picture::UseCanvas(float width, float height) {
+  scale = static_cast<float>(w) / width;
+  offsetX = 0;
+  offsetY = (height - 800.0f) * scale;
+}
+
 }  // namespace e2e

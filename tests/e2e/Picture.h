@@ -29,6 +29,14 @@ class Picture {
   Rgb Mean(float x, float y, float radius) const;
   /// The standard deviation of the luma over a coarse grid: near 0 for a blank picture.
   float LumaSpread() const;
+  /// The same within a rectangle of canvas units centred on (x, y): near 0 where nothing is
+  /// drawn on a plain ground, high where there is text.
+  float LumaSpreadIn(float x, float y, float width, float height) const;
+  /// The mean luma difference to another picture of the same size, over a coarse grid.
+  float Difference(const Picture& other) const;
+  /// Addresses the picture as a whole window of `width` x `height` canvas units (a canvas that
+  /// expands to the window's shape) instead of a letterboxed 480 x 800.
+  void UseCanvas(float width, float height);
 
  private:
   int w = 0, h = 0;

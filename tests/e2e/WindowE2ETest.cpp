@@ -13,8 +13,7 @@
 #include <string>
 #include <thread>
 
-#include "Picture.h"
-#include "Process.h"
+#include "WindowSession.h"
 
 namespace e2e {
 namespace {
@@ -22,23 +21,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
-
-struct Box {
-  float x = 0, y = 0, w = 0, h = 0;
-  bool shown = false;
-};
-
-struct WindowSize {
-  int width, height;
-};
-
-std::string SizeName(const WindowSize& s) {
-  return std::to_string(s.width) + "x" + std::to_string(s.height);
-}
-
-void WriteFile(const fs::path& file, const std::string& text) {
-  std::ofstream(file) << text;
-}
 
 // Seats 1 and 3 get robot avatars, so both seats in play are CPU seats; the board stays unturned
 // so the seat colours sit at their home slots.
@@ -75,24 +57,7 @@ constexpr const char* kLayout =
     "where PlayAgainClicked\n"
     "where ShowMenu\n";
 
-std::map<std::string, Box> ParseWhere(const std::string& out) {
-  std::map<std::string, Box> boxes;
-  std::istringstream lines(out);
-  std::string line;
-  while (std::getline(lines, line)) {
-    std::istringstream words(line);
-    std::string name, state;
-    Box b;
-    if (words >> name >> b.x >> b.y >> b.w >> b.h >> state &&
-        (state == "shown" || state == "hidden")) {
-      b.shown = state == "shown";
-      boxes[name] = b;
-    }
-  }
-  return boxes;
-}
-
-class WindowE2E : public ::testing::TestWithParam<WindowSize> {
+class WindowE2E : public ::testing::TestWithParam<WindowSize>, public WindowFixture {
  protected:
   void SetUp() override {
     if (FindInPath("Xvfb").empty() || FindInPath("xdotool").empty())
@@ -105,106 +70,6 @@ class WindowE2E : public ::testing::TestWithParam<WindowSize> {
     WriteFile(work / "layout.scn", kLayout);
   }
 
-  EnvChanges Env() const {
-    return {{"DISPLAY", display},
-            {"SDL_RENDER_DRIVER", "software"},
-            {"SDL_AUDIODRIVER", "dummy"},
-            {"SDL_VIDEODRIVER", "x11"},
-            {"LC_ALL", "C"},
-            {"LANG", "C"}};
-  }
-
-  RunResult Xdotool(std::vector<std::string> args, std::chrono::milliseconds timeout = 5s) {
-    args.insert(args.begin(), "xdotool");
-    return RunCommand(args, Env(), timeout);
-  }
-
-  // A canvas point through the window's letterbox, as the window shows it.
-  std::pair<int, int> WindowPixel(float x, float y) const {
-    float fit =
-        std::min(static_cast<float>(windowW) / 480.0f, static_cast<float>(windowH) / 800.0f);
-    float ox = (static_cast<float>(windowW) - 480.0f * fit) / 2.0f;
-    float oy = (static_cast<float>(windowH) - 800.0f * fit) / 2.0f;
-    return {static_cast<int>(ox + x * fit), static_cast<int>(oy + (800.0f - y) * fit)};
-  }
-
-  void Tap(const std::string& name) {
-    ASSERT_TRUE(layout.count(name)) << name << " was not located";
-    auto [px, py] = WindowPixel(layout[name].x, layout[name].y);
-    auto r = Xdotool(
-        {"mousemove", "--window", windowId, std::to_string(px), std::to_string(py), "click", "1"});
-    ASSERT_EQ(r.exitCode, 0) << "xdotool click on " << name;
-  }
-
-  // The game writes the file in place: once its size holds still for a moment the whole
-  // picture is there, and a picture that loads is complete.
-  bool WaitForPicture(const fs::path& file, Clock::time_point deadline, Picture& picture) {
-    std::uintmax_t last = 0;
-    while (Clock::now() < deadline && game->Running()) {
-      std::error_code error;
-      std::uintmax_t now = fs::file_size(file, error);
-      if (!error && now > 0 && now == last && picture.Load(file.string(), windowW, windowH))
-        return true;
-      if (!error) last = now;
-      std::this_thread::sleep_for(30ms);
-    }
-    return false;
-  }
-
-  // Presses the screenshot key until a picture passes `check` (which explains a failure in its
-  // return value) or the time is up; each press writes the next numbered file.
-  Picture Shoot(const std::string& what, const std::function<std::string(const Picture&)>& check,
-                std::chrono::seconds limit = 15s, std::chrono::milliseconds interval = 0ms) {
-    auto deadline = Clock::now() + limit;
-    std::string why = "no picture";
-    Picture picture;
-    while (Clock::now() < deadline) {
-      fs::path file = work / "data" / ("Screenshot" + std::to_string(shots++) + ".png");
-      if (Xdotool({"key", "--clearmodifiers", "space"}).exitCode != 0) break;
-      if (!WaitForPicture(file, deadline, picture)) {
-        why += "; then no " + file.filename().string() +
-               " (game running: " + (game->Running() ? "yes" : "no") + ")";
-        break;
-      }
-      why = check(picture);
-      if (why.empty()) {
-        fs::copy_file(file, work / (what + ".png"), fs::copy_options::overwrite_existing);
-        return picture;
-      }
-      why = file.filename().string() + ": " + why;
-      // A capture holds the game's frame; between tries the game gets time to move on.
-      std::this_thread::sleep_for(interval);
-    }
-    ADD_FAILURE() << what << " never showed: " << why;
-    return picture;
-  }
-
-  std::string Expect(const Picture& p, const std::string& name, Hue want, float radius = 6) const {
-    const Box& b = layout.at(name);
-    return ExpectAt(p, name, b.x, b.y, want, radius);
-  }
-
-  static std::string ExpectAt(const Picture& p, const std::string& what, float x, float y, Hue want,
-                              float radius = 6) {
-    Rgb c = p.Mean(x, y, radius);
-    if (Classify(c) == want) return {};
-    return what + " at (" + std::to_string(static_cast<int>(x)) + ", " +
-           std::to_string(static_cast<int>(y)) + ") is " + Name(Classify(c)) + " " + c.Describe() +
-           ", not " + Name(want) + "; ";
-  }
-
-  static std::string NotBlank(const Picture& p) {
-    return p.LumaSpread() > 20 ? std::string{} : "the picture is blank; ";
-  }
-
-  WindowSize size{};
-  fs::path work;
-  std::string display;
-  std::string windowId;
-  int windowW = 0, windowH = 0;
-  std::map<std::string, Box> layout;
-  std::optional<Child> game;
-  int shots = 0;
 };
 
 TEST_P(WindowE2E, MenuPlayersPanelAndAMatchOfTwoCpuSeatsToTheWinner) {
@@ -220,28 +85,8 @@ TEST_P(WindowE2E, MenuPlayersPanelAndAMatchOfTwoCpuSeatsToTheWinner) {
   ASSERT_EQ(located.exitCode, 0) << located.out;
   layout = ParseWhere(located.out);
 
-  Xvfb x(1280, 2048);
-  display = x.display();
-  ASSERT_FALSE(display.empty()) << "Xvfb did not start";
-
-  game.emplace(
-      std::vector<std::string>{brisquel, "--window", SizeName(size), "--speed", "100", "--no-audio",
-                               "--seed", "1", "--data-dir", (work / "data").string()},
-      Env(), -1, (work / "game.log").string());
-  auto found = Xdotool({"search", "--sync", "--onlyvisible", "--name", "^Brisquel$"}, 15s);
-  ASSERT_EQ(found.exitCode, 0) << "no Brisquel window";
-  windowId = found.out.substr(0, found.out.find('\n'));
-  auto geometry = Xdotool({"getwindowgeometry", "--shell", windowId});
-  ASSERT_EQ(geometry.exitCode, 0);
-  std::istringstream lines(geometry.out);
-  for (std::string line; std::getline(lines, line);) {
-    if (line.rfind("WIDTH=", 0) == 0) windowW = std::stoi(line.substr(6));
-    if (line.rfind("HEIGHT=", 0) == 0) windowH = std::stoi(line.substr(7));
-  }
-  ASSERT_EQ(windowW, size.width);
-  ASSERT_EQ(windowH, size.height);
-  // Without a window manager the keyboard follows the focus set here.
-  Xdotool({"windowfocus", windowId});
+  ASSERT_TRUE(StartGame({"--window", SizeName(size), "--speed", "100", "--no-audio", "--seed", "1",
+                         "--data-dir", (work / "data").string()}));
 
   Shoot("menu", [&](const Picture& p) {
     return NotBlank(p) + Expect(p, "Play", Hue::Green) +
