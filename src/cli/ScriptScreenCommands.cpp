@@ -39,9 +39,8 @@ void ScriptRunner::RegisterScreenCommands() {
                              }
                              engine::Insets insets{ParseInset(a[0]), ParseInset(a[1]),
                                                    ParseInset(a[2]), ParseInset(a[3])};
-                             std::string bad =
-                                 InsetsProblem(insets, app.GetOptions().screenWidth,
-                                               app.GetOptions().screenHeight);
+                             std::string bad = InsetsProblem(insets, app.GetOptions().screenWidth,
+                                                             app.GetOptions().screenHeight);
                              if (!bad.empty()) throw ScriptError("safe-area: " + bad);
                              app.GetOptions().safeArea = insets;
                            },

@@ -69,7 +69,6 @@ class WindowE2E : public ::testing::TestWithParam<WindowSize>, public WindowFixt
     WriteFile(work / "seed.scn", kSeed);
     WriteFile(work / "layout.scn", kLayout);
   }
-
 };
 
 TEST_P(WindowE2E, MenuPlayersPanelAndAMatchOfTwoCpuSeatsToTheWinner) {

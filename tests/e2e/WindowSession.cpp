@@ -14,7 +14,9 @@ std::string SizeName(const WindowSize& s) {
   return std::to_string(s.width) + "x" + std::to_string(s.height);
 }
 
-void WriteFile(const fs::path& file, const std::string& text) { std::ofstream(file) << text; }
+void WriteFile(const fs::path& file, const std::string& text) {
+  std::ofstream(file) << text;
+}
 
 std::map<std::string, Box> ParseWhere(const std::string& out) {
   std::map<std::string, Box> boxes;

@@ -61,8 +61,8 @@ class WindowFixture {
                 std::chrono::milliseconds interval = std::chrono::milliseconds(0));
 
   std::string Expect(const Picture& p, const std::string& name, Hue want, float radius = 6) const;
-  static std::string ExpectAt(const Picture& p, const std::string& what, float x, float y,
-                              Hue want, float radius = 6);
+  static std::string ExpectAt(const Picture& p, const std::string& what, float x, float y, Hue want,
+                              float radius = 6);
   static std::string NotBlank(const Picture& p);
 
   WindowSize size{};
