@@ -69,6 +69,7 @@ void GameManager::LoadSettings() {
   PanelOptions::safeIsOn = Prefs::GetInt("SafeOn");
   PanelOptions::rollThreeTimesIsOn = Prefs::GetInt("ROLL_THREE_TIMES");
   PlayersManager::AUTO_MOVE = Prefs::GetInt("AUTOMOVE");
+  PanelOptions::LoadAccessibility();
   uiManager->UpdateUIValues(coins);
   LocalStats::SIX = Prefs::GetInt("SIX");
   LocalStats::EAT = Prefs::GetInt("EAT");
@@ -147,6 +148,7 @@ void GameManager::SaveSettings() {
   Prefs::SetInt("SafeOn", PanelOptions::safeIsOn);
   Prefs::SetInt("AUTOMOVE", PlayersManager::AUTO_MOVE);
   Prefs::SetInt("ROLL_THREE_TIMES", PanelOptions::rollThreeTimesIsOn);
+  PanelOptions::SaveAccessibility();
   Prefs::SetInt("SelectedLanguage", Localization::selectedLanguage);
   Prefs::SetInt("RULES", GAME_MODE);
   Prefs::Save();

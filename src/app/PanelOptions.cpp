@@ -2,8 +2,10 @@
 
 #include "app/AudioManager.h"
 #include "app/GameManager.h"
+#include "board/SeatShapes.h"
 #include "engine/Application.h"
 #include "engine/Audio.h"
+#include "engine/Prefs.h"
 #include "engine/Resources.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
@@ -36,6 +38,8 @@ void PanelOptions::OnEnable() {
   if (safeOn) safeOn->SetIsOnWithoutNotify(safeIsOn == 1);
   if (rollThreeTimes) rollThreeTimes->SetIsOnWithoutNotify(rollThreeTimesIsOn == 1);
   if (autoMove) autoMove->SetIsOnWithoutNotify(PlayersManager::AUTO_MOVE == 1);
+  if (shapesOn) shapesOn->SetIsOnWithoutNotify(shapesIsOn == 1);
+  if (reducedMotion) reducedMotion->SetIsOnWithoutNotify(reducedMotionIsOn == 1);
   if (gameModeSlider)
     gameModeSlider->SetValueWithoutNotify(static_cast<float>(GameManager::GAME_MODE));
   // The texts follow the rule set even when the slider already stood there (after a change of
@@ -67,6 +71,26 @@ void PanelOptions::RollThreeTimesValueChanged(bool on) {
 void PanelOptions::AutoMoveOnValueChanged(bool isOn) {
   PlayersManager::AUTO_MOVE = isOn ? 1 : 0;
   LogEvent(isOn ? "AUTO_MOVE_ON" : "AUTO_MOVE_OFF");
+}
+
+void PanelOptions::ShapesOnValueChanged(bool on) {
+  shapesIsOn = on ? 1 : 0;
+  SeatShapes::Refresh();
+}
+
+void PanelOptions::ReducedMotionValueChanged(bool on) {
+  reducedMotionIsOn = on ? 1 : 0;
+}
+
+void PanelOptions::LoadAccessibility() {
+  // Anything but 1 is off: an odd stored value must not switch an option on.
+  shapesIsOn = engine::Prefs::GetInt(kShapesKey) == 1 ? 1 : 0;
+  reducedMotionIsOn = engine::Prefs::GetInt(kReducedMotionKey) == 1 ? 1 : 0;
+}
+
+void PanelOptions::SaveAccessibility() {
+  engine::Prefs::SetInt(kShapesKey, shapesIsOn);
+  engine::Prefs::SetInt(kReducedMotionKey, reducedMotionIsOn);
 }
 
 void PanelOptions::SliderMusicOnValueChanged(float value) {

@@ -31,10 +31,20 @@ class PanelOptions : public engine::Component {
   static inline int safeIsOn = 0;
   /// 1 when the roll-three-times option is on (stored under "ROLL_THREE_TIMES").
   static inline int rollThreeTimesIsOn = 0;
+  /// 1 when each seat's pins and corner carry a symbol of their own beside the colour (stored
+  /// under "ShapesOn").
+  static inline int shapesIsOn = 0;
+  /// 1 when the board and the corners turn without animation and the lightning, the camera flash
+  /// and the fireworks' flashing are left out (stored under "ReducedMotion").
+  static inline int reducedMotionIsOn = 0;
+  static constexpr const char* kShapesKey = "ShapesOn";
+  static constexpr const char* kReducedMotionKey = "ReducedMotion";
 
   engine::Toggle* safeOn = nullptr;
   engine::Toggle* rollThreeTimes = nullptr;
   engine::Toggle* autoMove = nullptr;
+  engine::Toggle* shapesOn = nullptr;
+  engine::Toggle* reducedMotion = nullptr;
   /// Whole numbers 1 to 3: the rule set.
   engine::Slider* gameModeSlider = nullptr;
   engine::Text* rulesTypeText = nullptr;
@@ -52,6 +62,9 @@ class PanelOptions : public engine::Component {
   void SafeOnValueChanged(bool on);
   void RollThreeTimesValueChanged(bool on);
   void AutoMoveOnValueChanged(bool isOn);
+  /// Shows or hides the seats' symbols on the board at once.
+  void ShapesOnValueChanged(bool on);
+  void ReducedMotionValueChanged(bool on);
   /// Music volume, 0 to 1, applied to the music source at once.
   void SliderMusicOnValueChanged(float value);
   /// Effects volume, 0 to 1, heard from the next effect on.
@@ -62,7 +75,12 @@ class PanelOptions : public engine::Component {
   /// Opens the privacy-policy address.
   void ShowPrivacyPolicy();
 
-  static void ResetStatics() { safeIsOn = rollThreeTimesIsOn = 0; }
+  /// The two options for colour-blind and motion-sensitive players, from the store and into it
+  /// (saved with the other options).
+  static void LoadAccessibility();
+  static void SaveAccessibility();
+
+  static void ResetStatics() { safeIsOn = rollThreeTimesIsOn = shapesIsOn = reducedMotionIsOn = 0; }
 
  private:
   GameManager* Game() const;

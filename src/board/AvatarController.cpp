@@ -2,6 +2,7 @@
 
 #include "app/AudioManager.h"
 #include "app/GameManager.h"
+#include "board/Motion.h"
 #include "engine/GameObject.h"
 #include "engine/Prefs.h"
 #include "engine/anim/Animator.h"
@@ -44,7 +45,7 @@ void AvatarController::RotateAvatar(int avatar) {
     int& state = State(avatar);
     // A state outside 0 to 2 shows as the last quarter and turns back to upright.
     int next = state >= 0 && state <= 2 ? state + 1 : 0;
-    if (avatarAnimator) avatarAnimator->Play(StateName(next));
+    if (avatarAnimator) motion::Play(*avatarAnimator, StateName(next));
     state = next;
     engine::Prefs::SetInt(Key(avatar), state);
   }

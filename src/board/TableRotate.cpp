@@ -3,6 +3,7 @@
 #include "app/AudioManager.h"
 #include "app/GameManager.h"
 #include "board/AvatarController.h"
+#include "board/Motion.h"
 #include "board/effects/DiceGlowHelper.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -118,7 +119,7 @@ void TableRotate::RotateTable(int stepLocal) {
   if (stepLocal < 0 || stepLocal > 3) return;
   int s = (stepLocal + 1) % 4;
   LayOut(s);
-  if (anim) anim->Play(TableState(s));
+  if (anim) motion::Play(*anim, TableState(s));
   AttachYou(HomeSeat(s));
 }
 
@@ -130,7 +131,8 @@ void TableRotate::RotateAvatars() {
     engine::GameObject* parent = corners[i]->parent();
     bool enabled = parent && parent->activeSelf();
     a->SetEnabled(enabled);
-    if (enabled) a->Play(AvatarController::StateName(AvatarController::State(static_cast<int>(i))));
+    if (enabled)
+      motion::Play(*a, AvatarController::StateName(AvatarController::State(static_cast<int>(i))));
   }
 }
 
@@ -141,7 +143,7 @@ void TableRotate::SwitchPlayers() {
   if (step >= 0 && step <= 3) {
     int next = (step + 1) % 4;
     LayOut(next);
-    if (anim) anim->Play(TableState(next));
+    if (anim) motion::Play(*anim, TableState(next));
     AttachYou(HomeSeat(next));
     step = next;
     MarkHome(step);

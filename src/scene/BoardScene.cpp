@@ -8,6 +8,7 @@
 #include "board/PinFace.h"
 #include "board/PinSpread.h"
 #include "board/SeatColors.h"
+#include "board/SeatShapes.h"
 #include "board/TableRotate.h"
 #include "board/TurnMarker.h"
 #include "board/effects/BoardClips.h"
@@ -161,6 +162,7 @@ BoardScene BuildBoard(engine::GameObject& panelGame, GameManager& game, PlayersM
   auto& motion = board.AddComponent<PinMotion>();
   auto& spread = board.AddComponent<PinSpread>();
   spread.motion = &motion;
+  auto& shapes = board.AddComponent<SeatShapes>();
   table.anim = &anim;
   AddTableStates(anim);
   anim.RegisterOperation(kHideYouText, [&table] { table.HideYouText(); });
@@ -249,6 +251,7 @@ BoardScene BuildBoard(engine::GameObject& panelGame, GameManager& game, PlayersM
     Rect(you, {40, 96}, {48, 32});
     AddImage(you, "Sprites/home").raycastTarget = false;
     you.SetActive(n == 1);
+    shapes.AddSymbol(corner, n, {-30, 30}, {30, 30});
 
     engine::GameObject& diceDisplay = seatObject.CreateChild(Name({"player", Seat(n), "Dice"}));
     Rect(diceDisplay, kDiceSlots[i], {64, 64});
@@ -270,7 +273,12 @@ BoardScene BuildBoard(engine::GameObject& panelGame, GameManager& game, PlayersM
     seat.dice->transition = engine::Selectable::Transition::None;
     seat.diceSprite = dice.GetComponent<engine::Image>();
 
-    for (int k = 0; k < 4; ++k) BuildPin(pins, seat, n, k, players, motion, spread);
+    for (int k = 0; k < 4; ++k) {
+      BuildPin(pins, seat, n, k, players, motion, spread);
+      // At the foot of the figure, clear of the face where every design has its avatar.
+      shapes.AddSymbol(*seat.pins[static_cast<std::size_t>(k)]->pin, n, {0.011f, -0.011f},
+                       {0.016f, 0.016f});
+    }
 
     // The seat's quarter of the board, pivoted on the board's centre so that turning it with the
     // board keeps it over the seat's side.

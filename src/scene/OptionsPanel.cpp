@@ -30,7 +30,10 @@ constexpr engine::Color kCard{0.15f, 0.2f, 0.38f, 1};
 constexpr engine::Color kCaption{0.78f, 0.83f, 0.95f, 1};
 constexpr engine::Color kClear{0, 0, 0, 0};
 // The switch sprite is 16:9.
-constexpr engine::Vec2 kSwitch{80, 45};
+constexpr engine::Vec2 kSwitch{68, 38};
+// Five option rows share the card: each a whole row tall enough for a thumb.
+constexpr float kRowHeight = 40.0f;
+constexpr float kRowStep = 42.0f;
 constexpr float kTrackHeight = 28.0f;
 constexpr float kHandle = 40.0f;
 constexpr float kLinksY = 96.0f;
@@ -58,13 +61,13 @@ engine::Text& Label(engine::GameObject& panel, const std::string& name, float y,
 /// A labelled on/off row: the whole row takes the tap, the switch on its right shows the state.
 engine::Toggle& OptionRow(engine::GameObject& panel, const std::string& name, float y,
                           const std::string& label, engine::Text** text) {
-  engine::Text& t = Label(panel, name + "Text", y, 300, label);
+  engine::Text& t = Label(panel, name + "Text", y, 320, label);
   if (text) *text = &t;
   engine::GameObject& row = panel.CreateChild(name);
-  Rect(row, {240, y}, {kRowWidth, 48});
+  Rect(row, {240, y}, {kRowWidth, kRowHeight});
   AddImage(row, "", kClear);
   engine::GameObject& knob = row.CreateChild("switch");
-  Rect(knob, {kRowWidth - kSwitch.x / 2 - 6, 24}, kSwitch);
+  Rect(knob, {kRowWidth - kSwitch.x / 2 - 6, kRowHeight / 2}, kSwitch);
   AddImage(knob, "Sprites/switchOff", kWhite);
   engine::GameObject& check = knob.CreateChild("check");
   Stretch(check);
@@ -171,30 +174,41 @@ void BuildOptionsPanel(engine::GameObject& canvas, UIManager& ui) {
   rules.bestFitMaxSize = 16;
   options.rulesText = &rules;
 
-  // The three game options.
-  Card(panel, "optionsCard", 462, 282);
+  // The three game options, then the two for colour-blind and motion-sensitive players.
+  Card(panel, "optionsCard", 466, 248);
+  float row = 441.0f;
   engine::Text* safeOnText = nullptr;
-  options.safeOn = &OptionRow(panel, "safeOn", 424, "Safe spaces", &safeOnText);
+  options.safeOn = &OptionRow(panel, "safeOn", row, "Safe spaces", &safeOnText);
   options.safeOn->onValueChanged.AddListener(
       [&options](bool on) { options.SafeOnValueChanged(on); });
   engine::Text* rollThreeTimesText = nullptr;
   options.rollThreeTimes =
-      &OptionRow(panel, "rollThreeTimes", 372, "Roll three times", &rollThreeTimesText);
+      &OptionRow(panel, "rollThreeTimes", row -= kRowStep, "Roll three times", &rollThreeTimesText);
   options.rollThreeTimes->onValueChanged.AddListener(
       [&options](bool on) { options.RollThreeTimesValueChanged(on); });
   engine::Text* autoMoveText = nullptr;
-  options.autoMove = &OptionRow(panel, "autoMove", 320, "Auto move", &autoMoveText);
+  options.autoMove = &OptionRow(panel, "autoMove", row -= kRowStep, "Auto move", &autoMoveText);
   options.autoMove->onValueChanged.AddListener(
       [&options](bool on) { options.AutoMoveOnValueChanged(on); });
+  engine::Text* shapesOnText = nullptr;
+  options.shapesOn =
+      &OptionRow(panel, "shapesOn", row -= kRowStep, "Shapes on pins", &shapesOnText);
+  options.shapesOn->onValueChanged.AddListener(
+      [&options](bool on) { options.ShapesOnValueChanged(on); });
+  engine::Text* reducedMotionText = nullptr;
+  options.reducedMotion =
+      &OptionRow(panel, "reducedMotion", row -= kRowStep, "Reduced motion", &reducedMotionText);
+  options.reducedMotion->onValueChanged.AddListener(
+      [&options](bool on) { options.ReducedMotionValueChanged(on); });
 
   // The volumes.
-  Card(panel, "volumeCard", 268, 150);
-  engine::Text& music = Label(panel, "musicVolumeText", 236, 140, "Music", 20);
-  ui.musicVolume = &SliderAt(panel, "musicVolume", {318, 236}, 200, 0, 1, false);
+  Card(panel, "volumeCard", 236, 136);
+  engine::Text& music = Label(panel, "musicVolumeText", 207, 140, "Music", 20);
+  ui.musicVolume = &SliderAt(panel, "musicVolume", {318, 207}, 200, 0, 1, false);
   ui.musicVolume->onValueChanged.AddListener(
       [&options](float v) { options.SliderMusicOnValueChanged(v); });
-  engine::Text& sfx = Label(panel, "sfxVolumeText", 188, 140, "Sound effects", 20);
-  ui.sfxVolume = &SliderAt(panel, "sfxVolume", {318, 188}, 200, 0, 1, false);
+  engine::Text& sfx = Label(panel, "sfxVolumeText", 165, 140, "Sound effects", 20);
+  ui.sfxVolume = &SliderAt(panel, "sfxVolume", {318, 165}, 200, 0, 1, false);
   ui.sfxVolume->onValueChanged.AddListener(
       [&options](float v) { options.SliderSFXOnValueChanged(v); });
 
@@ -227,6 +241,8 @@ void BuildOptionsPanel(engine::GameObject& canvas, UIManager& ui) {
 
   options.uiTexts = {{safeOnText, "options.safeFields"},
                      {rollThreeTimesText, "options.rollThreeTimes"},
+                     {shapesOnText, "options.shapes"},
+                     {reducedMotionText, "options.reducedMotion"},
                      {infoText, "menu.rules"}};
   if (texts) {
     texts->optionsText = &title;
@@ -252,6 +268,8 @@ nlohmann::json OptionsSnapshot(const UIManager* ui) {
   return {{"safe", on(options ? options->safeOn : nullptr)},
           {"rollThree", on(options ? options->rollThreeTimes : nullptr)},
           {"autoMove", on(options ? options->autoMove : nullptr)},
+          {"shapes", on(options ? options->shapesOn : nullptr)},
+          {"reducedMotion", on(options ? options->reducedMotion : nullptr)},
           {"rules", rules ? static_cast<int>(rules->value()) : 0},
           {"musicVolume", value(ui ? ui->musicVolume : nullptr)},
           {"sfxVolume", value(ui ? ui->sfxVolume : nullptr)},

@@ -1,6 +1,7 @@
 #include "board/effects/CameraFlash.h"
 
 #include "app/AudioManager.h"
+#include "board/Motion.h"
 #include "board/effects/BoardClips.h"
 #include "engine/GameObject.h"
 #include "engine/anim/Animator.h"
@@ -14,7 +15,9 @@ void CameraFlash::Awake() {
 
 void CameraFlash::OnEnable() {
   if (aManager) aManager->Play(AudioManager::SOUND_PIN_AT_START);
-  if (anim) anim->Play(kCameraFlashState);
+  // Under reduced motion the flash stays clear from its first picture to its last and closes in
+  // the next frame.
+  if (anim) motion::Play(*anim, kCameraFlashState);
 }
 
 void CameraFlash::SelfClose() {

@@ -2,9 +2,12 @@
 
 #include "app/AudioManager.h"
 #include "app/GameManager.h"
+#include "board/Motion.h"
 #include "board/effects/BoardClips.h"
+#include "board/effects/EffectSprites.h"
 #include "engine/GameObject.h"
 #include "engine/anim/Animator.h"
+#include "engine/ui/Image.h"
 
 namespace brisquel {
 
@@ -13,7 +16,17 @@ void FireWorks::OnEnable() {
     fireWorks->SetActive(true);
     // An animator keeps its place when hidden; each display starts the show from its first
     // picture.
-    if (auto* anim = fireWorks->GetComponent<engine::Animator>()) anim->Play(kFireworksState);
+    auto* anim = fireWorks->GetComponent<engine::Animator>();
+    if (!motion::Reduced()) {
+      if (anim) anim->Play(kFireworksState);
+    } else {
+      // One still burst instead of the flashing sequence, for as long as the show lasts.
+      if (anim) anim->Stop();
+      if (auto* image = fireWorks->GetComponent<engine::Image>()) {
+        image->sprite = FireworksFrames()[kStillFrame];
+        image->SetAllDirty();
+      }
+    }
   }
   if (GameManager* game = GameManager::instance; game && game->audioManager) {
     game->audioManager->Play(AudioManager::SOUND_GAME_FINISHED);

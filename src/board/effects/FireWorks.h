@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include "engine/Component.h"
 
 namespace engine {
@@ -14,6 +16,8 @@ class FireWorks : public engine::Component {
  public:
   /// Seconds the fireworks are shown.
   static constexpr float kShowSeconds = 2.5f;
+  /// The picture shown still under reduced motion (0-based): the burst at its fullest.
+  static constexpr std::size_t kStillFrame = 3;
 
   /// The fireworks; an animator on it with the "Fireworks" state starts over at each display.
   engine::GameObject* fireWorks = nullptr;

@@ -1,6 +1,7 @@
 #include "board/effects/FlashAnimator.h"
 
 #include "app/GameManager.h"
+#include "board/Motion.h"
 #include "board/effects/FrameSchedule.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Image.h"
@@ -24,7 +25,8 @@ void FlashAnimator::FlashAnimate() {
 
 engine::Step FlashAnimator::Sequence() {
   if (flashButton) flashButton->SetActive(false);
-  if (flashSprite) {
+  // Under reduced motion the bolt is left out and the video follows at once.
+  if (flashSprite && !motion::Reduced()) {
     flashSprite->gameObject().SetActive(true);
     FrameSchedule schedule(delay);
     for (const auto& frame : frames) {

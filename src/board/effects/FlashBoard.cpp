@@ -1,6 +1,7 @@
 #include "board/effects/FlashBoard.h"
 
 #include "app/EventManager.h"
+#include "board/Motion.h"
 #include "board/TableRotate.h"
 #include "board/effects/BoardClips.h"
 #include "board/effects/FrameSchedule.h"
@@ -46,6 +47,14 @@ engine::Step FlashBoard::Lightning() {
     flashSprite->gameObject().localRotation = TableAngle(TableRotate::step);
   }
   flashSprite->color = {1.0f, 1.0f, 1.0f, 1.0f};
+  if (motion::Reduced()) {
+    // Straight to where the sequence ends: the lasting picture, or nothing.
+    if (DIRECTION == kSwitchingOn)
+      Show(flash);
+    else
+      ClearImage();
+    co_return;
+  }
   FrameSchedule schedule(delay);
   if (DIRECTION == kSwitchingOn) {
     // The bolt grows in from its faintest frame; the full one gives way to the lasting picture.

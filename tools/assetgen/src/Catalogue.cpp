@@ -34,6 +34,7 @@ std::vector<Job> Catalogue() {
   AddUi(jobs);
   AddGlyphs(jobs);
   AddStats(jobs);
+  AddShapes(jobs);
   AddWidgets(jobs);
   AddFlags(jobs);
   AddSounds(jobs);

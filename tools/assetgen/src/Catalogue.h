@@ -57,6 +57,7 @@ void AddBadges(std::vector<Job>& jobs);
 void AddUi(std::vector<Job>& jobs);
 void AddGlyphs(std::vector<Job>& jobs);
 void AddStats(std::vector<Job>& jobs);
+void AddShapes(std::vector<Job>& jobs);
 void AddWidgets(std::vector<Job>& jobs);
 void AddFlags(std::vector<Job>& jobs);
 void AddSounds(std::vector<Job>& jobs);

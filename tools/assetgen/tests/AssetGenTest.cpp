@@ -86,6 +86,7 @@ std::set<std::string> ContractPaths() {
   for (int s = 1; s <= 4; ++s) {
     p.insert("Sprites/AvatarFrames/" + n(s));
     p.insert("Sprites/Places/" + n(s));
+    p.insert("Sprites/Shapes/" + n(s));
   }
   for (int k = 1; k <= 9; ++k) p.insert("Sprites/Lightning/" + n(k));
   for (int k = 1; k <= 8; ++k) {
@@ -528,6 +529,40 @@ TEST(GeneratedSprites, DefaultAvatarTakesThePinsColour) {
       // A hint of the colour is enough; a grey disc has none.
       EXPECT_EQ(SeatOfPixel(p, 0.05), seat) << "at " << f.x << ", " << f.y;
       EXPECT_GT(std::max({p.r, p.g, p.b}), 0.85) << "not a light cap at " << f.x << ", " << f.y;
+    }
+  }
+}
+
+TEST(GeneratedSprites, SeatSymbolsAreFourDifferentShapes) {
+  TempDir dir;
+  Generate(Only({"Shapes"}), dir.Str(), Threads());
+  // The dark ink of each symbol, sampled on a grid.
+  constexpr int kGrid = 48;
+  std::vector<std::vector<bool>> ink;
+  for (int seat = 1; seat <= 4; ++seat) {
+    Canvas c = LoadPng(Output(dir.Str()).PngFile("Sprites/Shapes/" + std::to_string(seat)));
+    ASSERT_GT(c.Width(), 0) << seat;
+    EXPECT_LT(At(c, 0.01, 0.01).a, 0.05) << "the corners of symbol " << seat << " are not clear";
+    // Light around the symbol, dark at its middle: it reads on dark and light pins alike.
+    Pixel rim = At(c, 0.5, 0.12);
+    EXPECT_GT(rim.a, 0.9) << seat;
+    Pixel middle = At(c, 0.5, 0.55);
+    EXPECT_LT(std::max({middle.r, middle.g, middle.b}), 0.25) << "no dark symbol " << seat;
+    std::vector<bool> mask;
+    for (int y = 0; y < kGrid; ++y) {
+      for (int x = 0; x < kGrid; ++x) {
+        Pixel p = At(c, (x + 0.5) / kGrid, (y + 0.5) / kGrid);
+        mask.push_back(p.a > 0.5 && std::max({p.r, p.g, p.b}) < 0.3);
+      }
+    }
+    ink.push_back(std::move(mask));
+  }
+  for (std::size_t a = 0; a < ink.size(); ++a) {
+    for (std::size_t b = a + 1; b < ink.size(); ++b) {
+      int differ = 0;
+      for (std::size_t i = 0; i < ink[a].size(); ++i) differ += ink[a][i] != ink[b][i];
+      // Well beyond anti-aliasing: a twentieth of the picture is a different shape.
+      EXPECT_GT(differ, kGrid * kGrid / 20) << "symbols " << a + 1 << " and " << b + 1;
     }
   }
 }
