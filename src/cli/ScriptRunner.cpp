@@ -335,6 +335,7 @@ void ScriptRunner::RegisterCommands() {
   RegisterPanelCommands();
   RegisterScreenCommands();
   RegisterServiceCommands();
+  RegisterFontCommands();
   commands["lang"] = {[this](auto& a, auto&) {
                         if (app.Running()) throw ScriptError("lang must come before start");
                         app.GetOptions().locale = a[0];

@@ -77,6 +77,8 @@ class ScriptRunner {
   void RegisterScreenCommands();
   /// The commands that drive the outside services (ScriptServiceCommands.cpp).
   void RegisterServiceCommands();
+  /// The commands that tell how texts are set (ScriptFontCommands.cpp).
+  void RegisterFontCommands();
   HeadlessRemoteConfig& RemoteServer();
   /// Runs frames until the remote services have finished their start-up.
   void AwaitServicesStartUp();

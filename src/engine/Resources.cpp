@@ -1,5 +1,6 @@
 #include "engine/Resources.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <fstream>
@@ -160,11 +161,29 @@ Handle<AudioClip> Resources::LoadAudio(const std::string& path) {
 
 Handle<Font> Resources::LoadFont(const std::string& path) {
   if (auto hit = Cached<Font>(cache, path)) return hit;
-  auto file = Locate(path, {".ttf", ".otf", ".ttc"});
+  auto file = Locate(path, {".font", ".ttf", ".otf", ".ttc"});
   if (file.empty()) return nullptr;
   auto f = std::make_shared<Font>();
   f->path = path;
-  f->file = file;
+  if (file.extension() == ".font") {
+    // One face a line: its resource path and, for a collection, the face's index. A face that
+    // is not there is left out, so the chain still draws what the others can.
+    std::ifstream in(file);
+    std::string line;
+    while (std::getline(in, line)) {
+      std::istringstream words(line);
+      std::string facePath;
+      int index = 0;
+      if (!(words >> facePath) || facePath[0] == '#') continue;
+      if (!(words >> index)) index = 0;
+      auto faceFile = Locate(facePath, {".ttf", ".otf", ".ttc"});
+      if (!faceFile.empty()) f->faces.push_back({faceFile, std::max(0, index)});
+    }
+    if (f->faces.empty()) return nullptr;
+  } else {
+    f->faces.push_back({file, 0});
+  }
+  f->file = f->faces.front().file;
   cache[path] = f;
   return f;
 }

@@ -44,8 +44,17 @@ struct AudioClip : Asset {
   int channels = 0;
 };
 
-/// A font file.
-struct Font : Asset {};
+/// One face of a font file; a collection (.ttc) holds several, `index` picks one.
+struct FontFace {
+  std::filesystem::path file;
+  int index = 0;
+};
+
+/// A font: a font file, or a chain of faces (a ".font" resource) tried in order for each
+/// character, so that one font draws every script its texts use. `file` is the first face's.
+struct Font : Asset {
+  std::vector<FontFace> faces;
+};
 
 template <class T>
 using Handle = std::shared_ptr<T>;

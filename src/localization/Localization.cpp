@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/ui/Button.h"
+#include "localization/ArabicSupport.h"
 #include "localization/FlagsValues.h"
 #include "localization/TextTable.h"
 #include "localization/UiText.h"
@@ -41,16 +42,85 @@ void Localization::OnClicked(const engine::Button& button) {
 void Localization::UpdateUI(int selectedLang) {
   selectedLanguage = selectedLang;
   ApplyTables();
+  // SetFont runs inside ApplyTables once the rows are read; a failure before it keeps the fonts
+  // too, but the captions below follow the language whatever the tables held.
+  bool rightToLeft = IsRightToLeft(selectedLanguage);
   // The languages table's texts may stop at a missing column; the captions have their own table.
-  UiText::ApplyAll(gameObject());
+  UiText::ApplyAll(gameObject(), FontFor(selectedLanguage), rightToLeft);
   engine::Resources::UnloadUnusedAssets();
   engine::Prefs::SetInt("SelectedLanguage", selectedLanguage);
   engine::Prefs::Save();
+  for (engine::Text* text : ShapedTexts()) {
+    if (!text) continue;
+    // A text the shaper already turned (kept from before, as a table failed) is not turned back.
+    if (rightToLeft && !text->displayOrder) {
+      ShowShaped(*text, ArabicSupport::Fix(text->text, true));
+    } else if (!text->displayOrder) {
+      text->rtl = rightToLeft;
+    }
+  }
+  for (engine::Text* text : {rulesTypeText, rulesText}) {
+    if (text) text->rtl = rightToLeft;
+  }
   engine::Log::Info("SELECTED LANGUAGE: " + std::to_string(selectedLanguage));
   GameManager* game = GameManager::instance;
   if (game && game->GetRemoteServices()) {
     RemoteServicesManager::LogEvent("SELECTED_LANGUAGE_" +
                                     FlagsValues::SelectedLanguageToCountryCode(selectedLanguage));
+  }
+}
+
+std::vector<engine::Text*> Localization::ShapedTexts() const {
+  return {languageText, equipmentText, infoText, quitGameText,  modeText,         optionsText,
+          musicVolume,  sfxVolume,     autoMove, gameLeaveText, privacyPolicyText};
+}
+
+void Localization::ShowShaped(engine::Text& text, std::string shaped) {
+  text.text = std::move(shaped);
+  text.displayOrder = true;
+  text.rtl = true;
+}
+
+std::string Localization::RegularFontPath(int language) {
+  switch (language) {
+    case 4:
+      return std::string(kRegularFontPath) + "-cn";
+    case 13:
+      return std::string(kRegularFontPath) + "-hk";
+    case 17:
+      return std::string(kRegularFontPath) + "-jp";
+    case 19:
+      return std::string(kRegularFontPath) + "-kr";
+    default:
+      return kRegularFontPath;
+  }
+}
+
+std::string Localization::FontPath(int language) {
+  if (language == 2) return kBanglaFontPath;
+  if (language == 12) return kHindiFontPath;
+  return RegularFontPath(language);
+}
+
+engine::Handle<engine::Font> Localization::FontFor(int language) {
+  auto loaded = [language](engine::Handle<engine::Font>& font) {
+    if (!font) font = engine::Resources::LoadFont(FontPath(language));
+    return font;
+  };
+  if (language == 2) return loaded(bangla);
+  if (language == 12) return loaded(hindi);
+  // The plain chain stays in `regular`; a language with a face of its own takes its chain from
+  // the resource loader, which keeps it while a text holds it.
+  if (RegularFontPath(language) == kRegularFontPath) return loaded(regular);
+  return engine::Resources::LoadFont(RegularFontPath(language));
+}
+
+void Localization::SetFont(int language) {
+  engine::Handle<engine::Font> font = FontFor(language);
+  for (engine::Text* text :
+       {gameTitleTextQuit, gameLeaveText, languageText, equipmentText, infoText, quitGameText,
+        modeText, optionsText, rulesText, musicVolume, sfxVolume, autoMove, privacyPolicyText}) {
+    if (text) text->font = font;
   }
 }
 
@@ -82,18 +152,25 @@ void Localization::ApplyTables() {
   if (row >= translationRules.size()) return;
   rulesTextParts = TextTable::SplitColumns(translationRules[row]);
   if (!ApplyRuleTexts(GameManager::GAME_MODE, rulesTypeText, rulesText)) return;
+  SetFont(selectedLanguage);
 
+  // What the tables assign is in reading order until the shaper turns it.
+  auto assign = [](engine::Text* text, std::string value) {
+    if (!text) return;
+    text->text = std::move(value);
+    text->displayOrder = false;
+  };
   const std::pair<std::size_t, engine::Text*> kTexts[] = {
       {2, languageText}, {4, equipmentText}, {5, infoText},     {6, quitGameText},
       {7, modeText},     {8, optionsText},   {12, musicVolume}, {13, sfxVolume},
       {14, autoMove},    {16, gameLeaveText}};
   for (auto [column, text] : kTexts) {
     if (column >= columns.size()) return;
-    if (text) text->text = columns[column];
+    assign(text, columns[column]);
   }
   constexpr std::size_t kPrivacyColumn = 17;
   if (kPrivacyColumn >= columns.size()) return;
-  if (privacyPolicyText) privacyPolicyText->text = TextTable::ToUpper(columns[kPrivacyColumn]);
+  assign(privacyPolicyText, TextTable::ToUpper(columns[kPrivacyColumn]));
 }
 
 }  // namespace brisquel

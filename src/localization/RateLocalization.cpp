@@ -1,6 +1,7 @@
 #include "localization/RateLocalization.h"
 
 #include "engine/Resources.h"
+#include "localization/ArabicSupport.h"
 #include "localization/Localization.h"
 #include "localization/TextTable.h"
 
@@ -29,12 +30,24 @@ void RateLocalization::OnEnable() {
   LoadOnce(data, kMessagePath);
   LoadOnce(data1, kTitlePath);
   // A missing table or row keeps the panel's own texts, and stops before the title.
+  int language = Localization::selectedLanguage;
+  auto show = [language](engine::Text* text, std::string value) {
+    if (!text) return;
+    text->text = std::move(value);
+    text->displayOrder = false;
+    text->rtl = Localization::IsRightToLeft(language);
+    text->font = engine::Resources::LoadFont(Localization::FontPath(language));
+  };
   auto shownMessage = RowText(data, true);
   if (!shownMessage) return;
-  if (message) message->text = *shownMessage;
+  show(message, *shownMessage);
   auto shownTitle = RowText(data1, false);
   if (!shownTitle) return;
-  if (title) title->text = *shownTitle;
+  show(title, *shownTitle);
+  if (!Localization::IsRightToLeft(language)) return;
+  for (engine::Text* text : {title, message}) {
+    if (text) Localization::ShowShaped(*text, ArabicSupport::Fix(text->text, true));
+  }
 }
 
 }  // namespace brisquel

@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "localization/Localization.h"
 #include "localization/PanelFlagsUnloader.h"
+#include "localization/UiText.h"
 #include "scene/PanelChrome.h"
 
 namespace brisquel {
@@ -34,7 +35,7 @@ void BuildFlagsPanel(engine::GameObject& canvas, UIManager& ui) {
   engine::GameObject& panel = *ui.panelFlags;
   BackButton(panel, "BackFromPanelFlags", [&ui] { ui.BackFromPanelFlags(); });
   ui.textCoinsFlags = &CoinCounter(panel, "textCoinsFlags");
-  PanelTitle(panel, "flagsTitle", "Language");
+  UiText::Mark(PanelTitle(panel, "flagsTitle", "Language"), "flags.title");
 
   Localization* localization = canvas.GetComponent<Localization>();
   const float left = (480.0f - kCell * (kColumns - 1)) / 2.0f;

@@ -140,6 +140,7 @@ nlohmann::json Snapshot(const engine::Scene& scene) {
   j["musicVolume"] = AudioManager::MUSIC_VOLUME;
   j["sfxVolume"] = AudioManager::SFX_VOLUME;
   j["language"] = Localization::selectedLanguage;
+  LocalizationSnapshot(j);
   j["gamePaused"] = GameManager::gamePaused;
   j["stats"] = {{"SIX", LocalStats::SIX},
                 {"EAT", LocalStats::EAT},

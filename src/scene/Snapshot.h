@@ -8,5 +8,7 @@ namespace brisquel {
 
 /// The game's state as one JSON object, for scripts, tests and diagnostics.
 nlohmann::json Snapshot(const engine::Scene& scene);
+/// Adds `rulesTextParts` (SnapshotLocalization.cpp).
+void LocalizationSnapshot(nlohmann::json& j);
 
 }  // namespace brisquel

@@ -149,7 +149,7 @@ SdlHost::Impl::Impl(const HostOptions& o) : opts(o) {
   SDL_SetEventFilter(DropIdleMotion, nullptr);
   ttf = TTF_Init() == 0;
   if (!ttf) Log::Error(std::string("Text: SDL_ttf did not start: ") + TTF_GetError());
-  drawing = std::make_unique<SdlRenderer>(renderer, o.defaultFont);
+  drawing = std::make_unique<SdlRenderer>(renderer, o.defaultFont, o.fallbackFont);
   drawing->SetScreenShapes(o.narrowestScreen, o.widestScreen);
   if (o.audio) sound = std::make_unique<SdlAudioDevice>();
   SetIcon();

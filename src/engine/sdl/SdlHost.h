@@ -68,6 +68,9 @@ struct HostOptions {
   bool audio = true;
   /// Texts without a font of their own, and the fallback for letters a script font lacks.
   std::filesystem::path defaultFont = "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf";
+  /// The font resource (a chain of faces) tried after a text's own font and the default font, so
+  /// that a text in any script finds its letters.
+  std::string fallbackFont = "Localization/Fonts/default";
   /// Where screenshots with a relative name are written; empty for the working folder.
   std::filesystem::path screenshotDir;
   /// The largest picture ReadPixels makes, a side and in all; beyond it a capture fails with a

@@ -107,9 +107,11 @@ void MergeAreas(std::vector<SDL_Rect>& areas) {
   }
 }
 
-// Alignment rows and columns, upper-left first.
-int Column(Text::Alignment a) {
-  return static_cast<int>(a) % 3;
+// Alignment rows and columns, upper-left first. A right-to-left text's lines start at the right,
+// so its Left and Right swap.
+int Column(const Text& text) {
+  int column = static_cast<int>(text.alignment) % 3;
+  return text.rtl ? 2 - column : column;
 }
 int Row(Text::Alignment a) {
   return static_cast<int>(a) / 3;
@@ -121,7 +123,7 @@ constexpr float kCaretWidth = 2.0f;
 // Where a block of bw x bh canvas units goes in a text's rectangle `r`: x, y of its lower-left
 // corner from the rectangle's. A field's text wider than its box shows its end, where typing goes.
 Vec2 BlockCorner(const Text& text, const engine::Rect& r, float bw, float bh, bool fieldText) {
-  int col = Column(text.alignment);
+  int col = Column(text);
   int row = Row(text.alignment);
   float bx = col == 0 ? 0.0f : col == 1 ? (r.width - bw) * 0.5f : r.width - bw;
   if (fieldText && bw > r.width) bx = text.rtl ? 0.0f : r.width - bw;
@@ -143,10 +145,11 @@ bool IsSoftware(SDL_Renderer* renderer) {
 }
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::filesystem::path defaultFont)
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::filesystem::path defaultFont,
+                         std::string fallbackFont)
     : renderer(renderer),
       textures(renderer, IsSoftware(renderer)),
-      fonts(std::move(defaultFont)),
+      fonts(std::move(defaultFont), std::move(fallbackFont)),
       layout(fonts) {}
 
 SdlRenderer::~SdlRenderer() {
@@ -396,7 +399,7 @@ bool SdlRenderer::Describe(const DrawItem& item, Painted& out) {
     h.Add(text->fontSize), h.Add(text->fontStyle), h.Add(text->alignment);
     h.Add(text->lineSpacing), h.Add(text->wrap), h.Add(text->bestFit);
     h.Add(text->bestFitMinSize), h.Add(text->bestFitMaxSize);
-    h.Add(text->fontScript), h.Add(text->rtl);
+    h.Add(text->fontScript), h.Add(text->rtl), h.Add(text->displayOrder);
     if (shows) h.Add(rendered->width), h.Add(rendered->height);
   } else {
     return false;
@@ -581,11 +584,13 @@ void SdlRenderer::DrawMesh(const ImageMesh& mesh, const Affine& at,
 const SdlRenderer::CachedText* SdlRenderer::RenderedText(const Text& text, float k,
                                                          Vec2 boxPixels) {
   TextStyle style{text.font ? text.font->file : std::filesystem::path{},
+                  text.font ? text.font->faces : std::vector<FontFace>{},
                   0,
                   text.fontStyle,
                   text.fontScript,
                   text.rtl,
-                  text.lineSpacing};
+                  text.lineSpacing,
+                  text.displayOrder};
   int wrapWidth = text.wrap ? static_cast<int>(boxPixels.x) : 0;
   std::string size;
   if (text.bestFit) {
@@ -599,9 +604,11 @@ const SdlRenderer::CachedText* SdlRenderer::RenderedText(const Text& text, float
   }
   std::string key;
   for (const std::string& part :
-       {text.text, style.file.string(), size, std::to_string(static_cast<int>(style.fontStyle)),
-        style.script, std::string(style.rtl ? "r" : "l"), std::to_string(style.lineSpacing),
-        std::to_string(Column(text.alignment)), std::to_string(wrapWidth)}) {
+       {text.text, text.font ? text.font->path + "|" + style.file.string() : std::string{}, size,
+        std::to_string(static_cast<int>(style.fontStyle)), style.script,
+        std::string(style.rtl ? "r" : "l") + (style.displayOrder ? "d" : ""),
+        std::to_string(style.lineSpacing), std::to_string(Column(text)),
+        std::to_string(wrapWidth)}) {
     key += part;
     key += '\x1f';
   }
@@ -620,7 +627,7 @@ const SdlRenderer::CachedText* SdlRenderer::RenderedText(const Text& text, float
   entry.lastFrame = frame;
   if (!block.lines.empty()) {
     // As Rasterize aligns the lines.
-    int col = Column(text.alignment);
+    int col = Column(text);
     auto left = [&](const TextLine& line) {
       return col == 0 ? 0 : col == 1 ? (block.width - line.width) / 2 : block.width - line.width;
     };
@@ -633,7 +640,7 @@ const SdlRenderer::CachedText* SdlRenderer::RenderedText(const Text& text, float
     entry.lastTop = static_cast<int>(block.lines.size() - 1) * block.lineAdvance;
     entry.lineHeight = block.height - entry.lastTop;
   }
-  if (SDL_Surface* surface = layout.Rasterize(block, Column(text.alignment))) {
+  if (SDL_Surface* surface = layout.Rasterize(block, Column(text))) {
     entry.texture = SDL_CreateTextureFromSurface(renderer, surface);
     entry.width = surface->w;
     entry.height = surface->h;
@@ -697,7 +704,7 @@ bool SdlRenderer::PlaceCaret(const DrawItem& item, const Text& text, const Cache
     // Nothing typed and no placeholder: a line of the text's size at its alignment point.
     int size = text.bestFit ? std::min(text.fontSize, text.bestFitMaxSize) : text.fontSize;
     height = std::min(r.height, static_cast<float>(std::max(size, 1)) * 1.3f);
-    int col = Column(text.alignment);
+    int col = Column(text);
     int row = Row(text.alignment);
     x = col == 0 ? 0.0f : col == 1 ? r.width * 0.5f : r.width;
     top = row == 0 ? r.height : row == 1 ? (r.height + height) * 0.5f : height;

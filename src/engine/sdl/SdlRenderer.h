@@ -38,7 +38,10 @@ namespace engine::sdl {
 /// before, so a match where a pin and a die move costs a fraction of painting the whole canvas.
 class SdlRenderer {
  public:
-  SdlRenderer(SDL_Renderer* renderer, std::filesystem::path defaultFont);
+  /// `fallbackFont` names the font resource whose faces every text falls back to after its own
+  /// font and the default one; empty for none.
+  SdlRenderer(SDL_Renderer* renderer, std::filesystem::path defaultFont,
+              std::string fallbackFont = {});
   SdlRenderer(const SdlRenderer&) = delete;
   SdlRenderer& operator=(const SdlRenderer&) = delete;
   ~SdlRenderer();

@@ -4,7 +4,8 @@
 #include <cmath>
 
 #include "engine/Log.h"
-#include "engine/sdl/TextShaping.h"
+#include "engine/Resources.h"
+#include "engine/ui/TextShaping.h"
 
 namespace engine::sdl {
 
@@ -72,23 +73,39 @@ void CoverWith(SDL_Surface* out, SDL_Surface* glyphs, int left, int top) {
 }
 }  // namespace
 
-FontLibrary::FontLibrary(std::filesystem::path defaultFont) : defaultPath(std::move(defaultFont)) {}
+FontLibrary::FontLibrary(std::filesystem::path defaultFont, std::string fallback)
+    : defaultPath(std::move(defaultFont)), fallbackResource(std::move(fallback)) {}
+
+const std::vector<FontFace>& FontLibrary::DefaultChain() {
+  if (chainRead) return chain;
+  chainRead = true;
+  chain.push_back({defaultPath, 0});
+  if (fallbackResource.empty()) return chain;
+  Handle<Font> font = Resources::LoadFont(fallbackResource);
+  if (!font) {
+    Log::Error("Font: no fallback font " + fallbackResource);
+    return chain;
+  }
+  for (const FontFace& face : font->faces) chain.push_back(face);
+  return chain;
+}
 
 FontLibrary::~FontLibrary() {
   for (auto& [key, entry] : fonts) TTF_CloseFont(entry.font);
 }
 
-TTF_Font* FontLibrary::Open(const std::filesystem::path& file, int px, Text::FontStyle style) {
+TTF_Font* FontLibrary::Open(const FontFace& face, int px, Text::FontStyle style) {
+  const std::filesystem::path& file = face.file;
   std::string stem = file.stem().string();
   if (style != Text::FontStyle::Normal && stem.ends_with("-Regular")) {
     auto sibling = file.parent_path() / (stem.substr(0, stem.size() - 8) + StyleSuffix(style) +
                                          file.extension().string());
     std::error_code ec;
     if (std::filesystem::exists(sibling, ec)) {
-      if (TTF_Font* f = TTF_OpenFontIndex(sibling.c_str(), px, 0)) return f;
+      if (TTF_Font* f = TTF_OpenFontIndex(sibling.c_str(), px, face.index)) return f;
     }
   }
-  TTF_Font* f = TTF_OpenFontIndex(file.c_str(), px, 0);
+  TTF_Font* f = TTF_OpenFontIndex(file.c_str(), px, face.index);
   if (f) TTF_SetFontStyle(f, SyntheticStyle(style));
   return f;
 }
@@ -102,25 +119,50 @@ void FontLibrary::EvictOne() {
   fonts.erase(oldest);
 }
 
-TTF_Font* FontLibrary::Get(const std::filesystem::path& file, int pixelSize,
-                           Text::FontStyle style) {
-  std::filesystem::path path = file.empty() || failed.count(file.string()) ? defaultPath : file;
+TTF_Font* FontLibrary::GetFace(const FontFace& face, int pixelSize, Text::FontStyle style) {
+  std::string name = face.file.string() + "#" + std::to_string(face.index);
+  bool useDefault = face.file.empty() || failed.count(name);
+  FontFace chosen = useDefault ? FontFace{defaultPath, 0} : face;
+  if (useDefault) name = defaultPath.string() + "#0";
   int px = std::clamp(pixelSize, 1, 1000);
-  Key key{path.string(), px, static_cast<int>(style)};
+  Key key{chosen.file.string(), chosen.index, px, static_cast<int>(style)};
   if (auto it = fonts.find(key); it != fonts.end()) {
     it->second.lastUse = ++uses;
     return it->second.font;
   }
-  TTF_Font* font = Open(path, px, style);
+  TTF_Font* font = Open(chosen, px, style);
   if (!font) {
-    if (failed.insert(path.string()).second) {
-      Log::Error("Font: cannot open " + path.string() + ": " + TTF_GetError());
+    if (failed.insert(name).second) {
+      Log::Error("Font: cannot open " + chosen.file.string() + ": " + TTF_GetError());
     }
-    return path == defaultPath ? nullptr : Get(defaultPath, px, style);
+    return useDefault ? nullptr : GetFace({defaultPath, 0}, px, style);
   }
   if (fonts.size() >= kMaxOpen) EvictOne();
   fonts[key] = {font, ++uses};
   return font;
+}
+
+TextLayout::Fonts::Fonts(FontLibrary& lib, const TextStyle& style)
+    : library(&lib), pixelSize(style.pixelSize), fontStyle(style.fontStyle) {
+  auto add = [&](FontFace face) {
+    if (face.file.empty()) face = {lib.defaultFile(), 0};
+    bool seen = std::any_of(faces.begin(), faces.end(), [&](const FontFace& f) {
+      return f.file == face.file && f.index == face.index;
+    });
+    if (!seen) faces.push_back(std::move(face));
+  };
+  if (!style.faces.empty()) {
+    for (const FontFace& face : style.faces) add(face);
+  } else {
+    add({style.file, 0});
+  }
+  for (const FontFace& face : lib.DefaultChain()) add(face);
+  open.assign(faces.size(), nullptr);
+}
+
+TTF_Font* TextLayout::Fonts::operator[](std::size_t i) {
+  if (!open[i]) open[i] = library->GetFace(faces[i], pixelSize, fontStyle);
+  return open[i];
 }
 
 int TextLayout::Measure(TextRun& run) {
@@ -132,42 +174,55 @@ int TextLayout::Measure(TextRun& run) {
   return w;
 }
 
-TextLine TextLayout::MakeLine(std::u32string_view logical, const TextStyle& style, const Fonts& f) {
-  std::u32string visual = VisualLine(logical, style.rtl);
-  // Runs reversed by FriBidi are already in drawing order, so HarfBuzz must not reverse them
-  // again: right-to-left scripts are shaped as common text.
-  std::string ownScript =
+TextLine TextLayout::MakeLine(std::u32string_view logical, const TextStyle& style, Fonts& f) {
+  std::u32string visual =
+      style.displayOrder ? std::u32string(logical) : VisualLine(logical, style.rtl);
+  // Characters every script shares take the text's own script, so that a run of them shapes as
+  // its neighbours do.
+  std::string common =
       style.script.empty() || IsRightToLeftScript(style.script) ? "Zyyy" : style.script;
   TextLine line;
   std::u32string pending;
-  bool pendingFallback = false;
+  std::size_t pendingFace = 0;
+  std::string_view pendingScript;
   auto close = [&] {
     if (pending.empty()) return;
-    TextRun run{EncodeUtf8(pending),
-                pendingFallback ? f.fallback : f.primary,
-                pendingFallback ? "Zyyy" : ownScript,
-                pendingFallback,
-                line.width,
-                0};
+    std::string script = pendingScript.empty() ? common : std::string(pendingScript);
+    // Runs reversed by FriBidi are already in drawing order, so HarfBuzz must not reverse them
+    // again: right-to-left scripts are shaped as common text.
+    if (IsRightToLeftScript(script)) script = "Zyyy";
+    TextRun run{EncodeUtf8(pending), f[pendingFace], script, pendingFace > 0, line.width, 0};
     line.width += Measure(run);
     line.runs.push_back(std::move(run));
     pending.clear();
+    pendingScript = {};
+  };
+  auto firstFace = [&](char32_t c) {
+    for (std::size_t i = 0; i < f.size(); ++i) {
+      if (f[i] && Provides(f[i], c)) return i;
+    }
+    return std::size_t{0};
   };
   for (char32_t c : visual) {
-    bool useFallback = pendingFallback;
-    if (!IsMark(c) || pending.empty()) {
-      useFallback = f.fallback != f.primary && !Provides(f.primary, c) && Provides(f.fallback, c);
+    std::string_view script = ScriptOf(c);
+    bool shared = script == "Zyyy" || script == "Zinh" || script == "Zzzz";
+    if (!pending.empty() && (IsMark(c) || (shared && Provides(f[pendingFace], c)))) {
+      pending.push_back(c);
+      continue;
     }
-    if (useFallback != pendingFallback) close();
-    pendingFallback = useFallback;
+    std::size_t face = firstFace(c);
+    bool otherScript = !shared && !pendingScript.empty() && script != pendingScript;
+    if (face != pendingFace || otherScript) close();
+    pendingFace = face;
+    if (!shared) pendingScript = script;
     pending.push_back(c);
   }
   close();
   return line;
 }
 
-void TextLayout::WrapParagraph(std::u32string_view paragraph, const TextStyle& style,
-                               const Fonts& f, int wrapWidth, std::vector<TextLine>& out) {
+void TextLayout::WrapParagraph(std::u32string_view paragraph, const TextStyle& style, Fonts& f,
+                               int wrapWidth, std::vector<TextLine>& out) {
   auto width = [&](std::u32string_view s) { return MakeLine(TrimEnd(s), style, f).width; };
   std::u32string current;
   for (const std::u32string& token : BreakOpportunities(paragraph)) {
@@ -202,11 +257,42 @@ void TextLayout::WrapParagraph(std::u32string_view paragraph, const TextStyle& s
   if (!current.empty()) out.push_back(MakeLine(TrimEnd(current), style, f));
 }
 
+void TextLayout::WrapDisplayOrder(std::u32string_view paragraph, const TextStyle& style, Fonts& f,
+                                  int wrapWidth, std::vector<TextLine>& out) {
+  std::vector<std::u32string> words;
+  for (const std::u32string& piece : BreakOpportunities(paragraph)) {
+    std::u32string_view word = TrimEnd(piece);
+    if (!word.empty()) words.emplace_back(word);
+  }
+  // Lines are filled in reading order, from the right end of the paragraph, and each is then put
+  // back in drawing order.
+  words = MirrorWordOrder(std::move(words));
+  auto lineOf = [&](std::size_t first, std::size_t last) {
+    std::vector<std::u32string> part(words.begin() + static_cast<std::ptrdiff_t>(first),
+                                     words.begin() + static_cast<std::ptrdiff_t>(last));
+    std::u32string joined;
+    for (const std::u32string& w : MirrorWordOrder(std::move(part))) {
+      if (!joined.empty()) joined += U' ';
+      joined += w;
+    }
+    return joined;
+  };
+  std::size_t first = 0;
+  while (first < words.size()) {
+    // A word wider than the line stays whole: cutting a joined word would break its letters.
+    std::size_t last = first + 1;
+    while (last < words.size() && MakeLine(lineOf(first, last + 1), style, f).width <= wrapWidth) {
+      ++last;
+    }
+    out.push_back(MakeLine(lineOf(first, last), style, f));
+    first = last;
+  }
+}
+
 TextBlock TextLayout::Layout(std::string_view text, const TextStyle& style, int wrapWidth) {
   TextBlock block;
-  Fonts f{fonts->Get(style.file, style.pixelSize, style.fontStyle), nullptr};
-  f.fallback = fonts->Default(style.pixelSize, style.fontStyle);
-  if (!f.primary || !f.fallback || text.empty()) return block;
+  Fonts f(*fonts, style);
+  if (!f.front() || text.empty()) return block;
 
   std::u32string all = DecodeUtf8(text);
   std::replace(all.begin(), all.end(), U'\t', U' ');
@@ -216,7 +302,9 @@ TextBlock TextLayout::Layout(std::string_view text, const TextStyle& style, int 
     std::size_t nl = rest.find(U'\n');
     std::u32string_view paragraph = rest.substr(0, nl);
     std::size_t before = block.lines.size();
-    if (wrapWidth > 0) {
+    if (wrapWidth > 0 && style.displayOrder && style.rtl) {
+      WrapDisplayOrder(paragraph, style, f, wrapWidth, block.lines);
+    } else if (wrapWidth > 0) {
       WrapParagraph(paragraph, style, f, wrapWidth, block.lines);
     } else {
       block.lines.push_back(MakeLine(paragraph, style, f));
@@ -226,8 +314,8 @@ TextBlock TextLayout::Layout(std::string_view text, const TextStyle& style, int 
     rest = rest.substr(nl + 1);
   }
 
-  int ascent = TTF_FontAscent(f.primary);
-  int descent = -TTF_FontDescent(f.primary);
+  int ascent = TTF_FontAscent(f.front());
+  int descent = -TTF_FontDescent(f.front());
   for (TextLine& line : block.lines) {
     block.width = std::max(block.width, line.width);
     for (TextRun& run : line.runs) {
@@ -237,7 +325,7 @@ TextBlock TextLayout::Layout(std::string_view text, const TextStyle& style, int 
   }
   block.ascent = ascent;
   block.lineAdvance = static_cast<int>(
-      std::lround(static_cast<float>(TTF_FontLineSkip(f.primary)) * style.lineSpacing));
+      std::lround(static_cast<float>(TTF_FontLineSkip(f.front())) * style.lineSpacing));
   block.height =
       ascent + descent + static_cast<int>(block.lines.size() - 1) * std::max(0, block.lineAdvance);
   return block;

@@ -7,9 +7,11 @@
 
 namespace engine {
 
-/// A line or block of text drawn inside the rectangle. The drawing back end shapes it with
-/// `fontScript` (an ISO 15924 code such as "Arab" or "Deva", empty for none) and `rtl`, and with
-/// bestFit shrinks the size between bestFitMinSize and bestFitMaxSize until the text fits.
+/// A line or block of text drawn inside the rectangle. The drawing back end draws each character
+/// with the first face of `font`, then of its default font, that has it, and shapes each run with
+/// the script of its characters (`fontScript`, an ISO 15924 code such as "Deva", for runs of
+/// characters every script shares); with bestFit it shrinks the size between bestFitMinSize and
+/// bestFitMaxSize until the text fits.
 class Text : public Graphic {
  public:
   enum class Alignment {
@@ -40,7 +42,11 @@ class Text : public Graphic {
   int bestFitMinSize = 10;
   int bestFitMaxSize = 40;
   std::string fontScript;
+  /// Right-to-left paragraph: lines read from the right, and Left and Right alignment swap.
   bool rtl = false;
+  /// The text is already in the order it is drawn in, with its letters joined (the Arabic-script
+  /// shaper's result): the back end draws it as it stands, never reordering it again.
+  bool displayOrder = false;
 };
 
 }  // namespace engine

@@ -1,19 +1,20 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <map>
 
 #include "SdlFixture.h"
 #include "engine/Log.h"
 #include "engine/sdl/TextLayout.h"
-#include "engine/sdl/TextShaping.h"
+#include "engine/ui/TextShaping.h"
 
 namespace {
 
-using engine::sdl::DecodeUtf8;
-using engine::sdl::EncodeUtf8;
+using engine::DecodeUtf8;
+using engine::EncodeUtf8;
+using engine::VisualLine;
 using engine::sdl::TextBlock;
 using engine::sdl::TextStyle;
-using engine::sdl::VisualLine;
 
 const std::filesystem::path kNoto = "/usr/share/fonts/truetype/noto";
 
@@ -57,7 +58,7 @@ TEST(TextShapingTest, BreakOpportunitiesCoverTheTextAndSplitWideCharacters) {
        {Case{"one two  three", {"one ", "two  ", "three"}},
         Case{"日本語です", {"日", "本", "語", "で", "す"}},
         Case{"ab 日本 cd", {"ab ", "日", "本 ", "cd"}}, Case{"  lead", {"  ", "lead"}}}) {
-    auto got = engine::sdl::BreakOpportunities(DecodeUtf8(c.text));
+    auto got = engine::BreakOpportunities(DecodeUtf8(c.text));
     ASSERT_EQ(got.size(), c.pieces.size()) << c.text;
     for (std::size_t i = 0; i < got.size(); ++i) EXPECT_EQ(EncodeUtf8(got[i]), c.pieces[i]);
   }
@@ -66,11 +67,11 @@ TEST(TextShapingTest, BreakOpportunitiesCoverTheTextAndSplitWideCharacters) {
 TEST(TextShapingTest, WordsSplitOnlyBetweenClusters) {
   // Devanagari "kshatriya": the virama joins ka and ssa, the vowel signs belong to their letters.
   std::u32string word = DecodeUtf8("क्षत्रिय");
-  for (std::size_t cut : engine::sdl::ClusterBoundaries(word)) {
-    EXPECT_FALSE(engine::sdl::IsMark(word[cut])) << cut;
+  for (std::size_t cut : engine::ClusterBoundaries(word)) {
+    EXPECT_FALSE(engine::IsMark(word[cut])) << cut;
     EXPECT_NE(word[cut - 1], U'\u094D') << cut;
   }
-  EXPECT_EQ(engine::sdl::ClusterBoundaries(DecodeUtf8("abc")), (std::vector<std::size_t>{1, 2}));
+  EXPECT_EQ(engine::ClusterBoundaries(DecodeUtf8("abc")), (std::vector<std::size_t>{1, 2}));
 }
 
 struct TextLayoutTest : ::testing::Test {
@@ -118,7 +119,7 @@ TEST_F(TextLayoutTest, WrappingKeepsEveryWordAndEveryLineWithinTheWidth) {
       EXPECT_LE(line.width, c.width) << c.text << ": " << LineText(line);
       std::u32string first = DecodeUtf8(LineText(line));
       ASSERT_FALSE(first.empty()) << c.text;
-      EXPECT_FALSE(engine::sdl::IsMark(first[0])) << c.text << ": " << LineText(line);
+      EXPECT_FALSE(engine::IsMark(first[0])) << c.text << ": " << LineText(line);
       joined += LineText(line);
     }
     std::string original = c.text;
@@ -161,12 +162,69 @@ TEST_F(TextLayoutTest, LettersAScriptFontLacksFallBackToTheDefaultFont) {
   EXPECT_TRUE(digitsFallback);
 }
 
-TEST_F(TextLayoutTest, ShapingIsSwitchedOnForTheTextsScript) {
-  // Bengali "ksha" is one conjunct glyph when shaped, three pieces when not.
-  auto width = [&](const char* script) {
-    return layout.Layout("ক্ষ", Style("NotoSansBengali-Regular.ttf", 48, script), 0).width;
+TEST_F(TextLayoutTest, EachRunIsShapedWithTheScriptOfItsLetters) {
+  // Bengali "ksha" is one conjunct glyph when shaped, narrower than its two letters side by side;
+  // no script is named: the letters tell it.
+  auto width = [&](const char* text) {
+    return layout.Layout(text, Style("NotoSansBengali-Regular.ttf", 48), 0).width;
   };
-  EXPECT_LT(width("Beng"), width(""));
+  EXPECT_LT(width("ক্ষ"), width("ক") + width("ষ"));
+  TextBlock block = layout.Layout("Hi বাংলা 12", Style("NotoSansBengali-Regular.ttf", 24), 0);
+  ASSERT_EQ(block.lines.size(), 1u);
+  std::vector<std::string> scripts;
+  for (auto& run : block.lines[0].runs) scripts.push_back(run.script);
+  EXPECT_NE(std::find(scripts.begin(), scripts.end(), "Beng"), scripts.end());
+  EXPECT_NE(std::find(scripts.begin(), scripts.end(), "Latn"), scripts.end());
+}
+
+TEST_F(TextLayoutTest, AChainDrawsEachLetterWithItsFirstFaceThatHasIt) {
+  TextStyle chain = Style();
+  chain.faces = {{kNoto / "NotoSans-Regular.ttf", 0},
+                 {kNoto / "NotoSansThai-Regular.ttf", 0},
+                 {"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", 0}};
+  TextBlock block = layout.Layout("Go ไทย 日本", chain, 0);
+  ASSERT_EQ(block.lines.size(), 1u);
+  std::map<std::string, std::string> fontOf;
+  for (auto& run : block.lines[0].runs) {
+    fontOf[run.script] = TTF_FontFaceFamilyName(run.font);
+    EXPECT_EQ(run.fallback, run.script != "Latn") << run.utf8;
+  }
+  EXPECT_EQ(fontOf["Latn"], "Noto Sans");
+  EXPECT_EQ(fontOf["Thai"], "Noto Sans Thai");
+  EXPECT_EQ(fontOf["Hani"], "Noto Sans CJK JP");
+  // Face 2 of the collection is the Simplified Chinese one.
+  chain.faces.back().index = 2;
+  block = layout.Layout("日本", chain, 0);
+  EXPECT_STREQ(TTF_FontFaceFamilyName(block.lines[0].runs[0].font), "Noto Sans CJK SC");
+}
+
+TEST_F(TextLayoutTest, TextInDisplayOrderIsDrawnAsItStands) {
+  // The shaper's result for Hebrew "shalom 42": reversed letters, the number in its own order.
+  std::string shaped = EncodeUtf8(VisualLine(DecodeUtf8("שלום 42"), true));
+  TextStyle style = Style("NotoSansHebrew-Regular.ttf", 24, "", true);
+  style.displayOrder = true;
+  TextBlock block = layout.Layout(shaped, style, 0);
+  EXPECT_EQ(LineText(block.lines[0]), shaped);
+  // Reordered again, it would read backwards.
+  style.displayOrder = false;
+  EXPECT_NE(LineText(layout.Layout(shaped, style, 0).lines[0]), shaped);
+}
+
+TEST_F(TextLayoutTest, ARightToLeftTextInDisplayOrderWrapsFromItsRightEnd) {
+  // Reading order: alef-words one to four, then "Brisquel 2"; the first line holds the first
+  // words read, the Latin words keep their order.
+  std::u32string logical = DecodeUtf8("אחת שתיים שלוש ארבע Brisquel 2");
+  std::string shaped = EncodeUtf8(VisualLine(logical, true));
+  TextStyle style = Style("NotoSansHebrew-Regular.ttf", 24, "", true);
+  style.displayOrder = true;
+  int whole = layout.Layout(shaped, style, 0).width;
+  TextBlock block = layout.Layout(shaped, style, whole * 6 / 10);
+  ASSERT_GE(block.lines.size(), 2u);
+  std::u32string firstRead = VisualLine(DecodeUtf8("אחת שתיים"), true);
+  EXPECT_NE(DecodeUtf8(LineText(block.lines[0])).find(firstRead), std::u32string::npos)
+      << LineText(block.lines[0]);
+  EXPECT_NE(LineText(block.lines.back()).find("Brisquel 2"), std::string::npos)
+      << LineText(block.lines.back());
 }
 
 TEST_F(TextLayoutTest, BoldUsesTheFamilysBoldFaceOrAStyleOfItsOwn) {

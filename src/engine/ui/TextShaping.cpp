@@ -1,4 +1,4 @@
-#include "engine/sdl/TextShaping.h"
+#include "engine/ui/TextShaping.h"
 
 #include <fribidi.h>
 
@@ -6,7 +6,7 @@
 #include <array>
 #include <utility>
 
-namespace engine::sdl {
+namespace engine {
 
 namespace {
 constexpr char32_t kReplacement = 0xFFFD;
@@ -147,6 +147,79 @@ bool IsRightToLeftScript(std::string_view s) {
   return false;
 }
 
+std::string_view ScriptOf(char32_t c) {
+  struct Range {
+    char32_t lo, hi;
+    std::string_view script;
+  };
+  static constexpr std::array<Range, 30> kRanges{{
+      {0x0041, 0x005A, "Latn"}, {0x0061, 0x007A, "Latn"}, {0x00C0, 0x024F, "Latn"},
+      {0x0250, 0x02AF, "Latn"}, {0x1E00, 0x1EFF, "Latn"}, {0x0370, 0x03FF, "Grek"},
+      {0x1F00, 0x1FFF, "Grek"}, {0x0400, 0x052F, "Cyrl"}, {0x0590, 0x05FF, "Hebr"},
+      {0xFB1D, 0xFB4F, "Hebr"}, {0x0600, 0x06FF, "Arab"}, {0x0750, 0x077F, "Arab"},
+      {0x08A0, 0x08FF, "Arab"}, {0xFB50, 0xFDFF, "Arab"}, {0xFE70, 0xFEFF, "Arab"},
+      {0x0900, 0x097F, "Deva"}, {0x0980, 0x09FF, "Beng"}, {0x0E00, 0x0E7F, "Thai"},
+      {0x1100, 0x11FF, "Hang"}, {0x3130, 0x318F, "Hang"}, {0xAC00, 0xD7AF, "Hang"},
+      {0x3040, 0x309F, "Hira"}, {0x30A0, 0x30FF, "Kana"}, {0x31F0, 0x31FF, "Kana"},
+      {0xFF66, 0xFF9F, "Kana"}, {0x2E80, 0x2FDF, "Hani"}, {0x3400, 0x4DBF, "Hani"},
+      {0x4E00, 0x9FFF, "Hani"}, {0xF900, 0xFAFF, "Hani"}, {0x20000, 0x3FFFF, "Hani"},
+  }};
+  // Marks and the Arabic and Devanagari punctuation shared by several scripts come first.
+  if (c == 0x0640 || c == 0x0964 || c == 0x0965) return "Zyyy";
+  if (IsMark(c)) return "Zinh";
+  for (const Range& r : kRanges) {
+    if (In(c, r.lo, r.hi)) return r.script;
+  }
+  if (c < 0x2E80 || In(c, 0x3000, 0x303F) || In(c, 0xFF00, 0xFF65)) return "Zyyy";
+  return "Zzzz";
+}
+
+std::vector<std::u32string> MirrorWordOrder(std::vector<std::u32string> words) {
+  enum class Dir { Left, Right, Neutral };
+  auto dirOf = [](const std::u32string& w) {
+    for (char32_t c : w) {
+      std::string_view s = ScriptOf(c);
+      if (IsRightToLeftScript(s)) return Dir::Right;
+      if (s != "Zyyy" && s != "Zinh" && s != "Zzzz") return Dir::Left;
+    }
+    return Dir::Neutral;
+  };
+  std::vector<Dir> dirs;
+  dirs.reserve(words.size());
+  for (const auto& w : words) dirs.push_back(dirOf(w));
+  // Signs between two left-to-right words belong to their run, and so does a number after one
+  // (read after a Latin word, a number takes its direction).
+  std::vector<bool> ltr(words.size(), false);
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (dirs[i] == Dir::Left) ltr[i] = true;
+    if (dirs[i] != Dir::Neutral) continue;
+    bool digits = std::any_of(words[i].begin(), words[i].end(),
+                              [](char32_t c) { return c >= U'0' && c <= U'9'; });
+    if (digits && i > 0 && ltr[i - 1]) {
+      ltr[i] = true;
+      continue;
+    }
+    std::size_t before = i;
+    while (before > 0 && dirs[before - 1] == Dir::Neutral) --before;
+    std::size_t after = i + 1;
+    while (after < words.size() && dirs[after] == Dir::Neutral) ++after;
+    ltr[i] = before > 0 && dirs[before - 1] == Dir::Left && after < words.size() &&
+             dirs[after] == Dir::Left;
+  }
+  std::vector<std::u32string> out;
+  out.reserve(words.size());
+  std::size_t end = words.size();
+  while (end > 0) {
+    std::size_t start = end - 1;
+    if (ltr[start]) {
+      while (start > 0 && ltr[start - 1]) --start;
+    }
+    for (std::size_t i = start; i < end; ++i) out.push_back(std::move(words[i]));
+    end = start;
+  }
+  return out;
+}
+
 std::vector<std::u32string> BreakOpportunities(std::u32string_view p) {
   std::vector<std::u32string> out;
   std::size_t i = 0;
@@ -181,4 +254,4 @@ std::u32string_view TrimEnd(std::u32string_view text) {
   return text.substr(0, n);
 }
 
-}  // namespace engine::sdl
+}  // namespace engine

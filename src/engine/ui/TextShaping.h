@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace engine::sdl {
+namespace engine {
 
 /// UTF-8 to code points; a malformed sequence becomes U+FFFD.
 std::u32string DecodeUtf8(std::string_view utf8);
@@ -26,6 +26,15 @@ bool IsWide(char32_t c);
 bool IsSpace(char32_t c);
 /// True for the writing systems whose runs VisualLine reverses (Hebrew, Arabic and kin).
 bool IsRightToLeftScript(std::string_view iso15924);
+/// The ISO 15924 code of the writing system a character belongs to, for the scripts the game's
+/// languages use: "Zinh" for marks that take their base's, "Zyyy" for what every script shares
+/// (spaces, digits, punctuation), "Zzzz" for the rest.
+std::string_view ScriptOf(char32_t c);
+
+/// The words of a right-to-left line given in display order, put in reading order (or back):
+/// the words turn round, but a run of left-to-right words (Latin, with the numbers after or
+/// between them) keeps its own order. Applying it twice gives the words back.
+std::vector<std::u32string> MirrorWordOrder(std::vector<std::u32string> words);
 
 /// A paragraph cut where lines may break: each piece is a word with the spaces after it, or one
 /// wide character with the spaces after it.
@@ -36,4 +45,4 @@ std::vector<std::size_t> ClusterBoundaries(std::u32string_view word);
 /// Without the trailing spaces.
 std::u32string_view TrimEnd(std::u32string_view text);
 
-}  // namespace engine::sdl
+}  // namespace engine
