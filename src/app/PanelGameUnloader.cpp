@@ -4,6 +4,7 @@
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "engine/ui/Image.h"
+#include "services/RatePrompt.h"
 #include "shop/EquipmentManager.h"
 
 namespace brisquel {
@@ -23,6 +24,7 @@ void PanelGameUnloader::OnEnable() {
     if (backGroundUp) backGroundUp->color = panelBackground->color;
     if (backGroundDown) backGroundDown->color = panelBackground->color;
   }
+  RatePrompt::Ask();
 }
 
 }  // namespace brisquel

@@ -7,6 +7,7 @@
 #include "services/AdsProvider.h"
 #include "services/HeadlessAds.h"
 #include "services/HeadlessRemoteConfig.h"
+#include "services/LocalLeaderboard.h"
 #include "services/RemoteServicesManager.h"
 
 namespace brisquel {
@@ -115,6 +116,13 @@ void ScriptRunner::RegisterServiceCommands() {
                         running.RunFrames(1);
                       },
                       2, kAnyWords, "push TITLE BODY [KEY=VALUE ...] [opened]"};
+  commands["signin"] = {[this](auto& a, auto&) {
+                          if (a[0] != "ok" && a[0] != "fail") {
+                            throw ScriptError("signin takes ok or fail, not " + a[0]);
+                          }
+                          app.Services().Leaderboard().QueueSignInAnswer(a[0] == "ok");
+                        },
+                        1, 1, "signin ok|fail"};
   commands["services-fail"] = {
       [this](auto& a, auto&) { RemoteServer().SetDependencyCheckFails(OnOff(a[0])); }, 1, 1,
       "services-fail on|off"};

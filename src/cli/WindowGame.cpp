@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "cli/App.h"
+#include "cli/SdlClipboard.h"
 #include "engine/Loop.h"
 #include "engine/sdl/Letterbox.h"
 #include "engine/sdl/SdlHost.h"
@@ -63,6 +64,7 @@ int RunWindowGame(const WindowArgs& args) {
   appOptions.configFile = args.configFile;
   appOptions.services = AppServices::Kind::Desktop;
   App app(appOptions);
+  app.Services().UseClipboard(std::make_unique<SdlClipboard>());
   app.BeginLaunch();
   // The window, its sound and its screen must be in place before the scene's first hooks run.
   std::unique_ptr<engine::sdl::SdlHost> opened;

@@ -65,6 +65,7 @@ void BuildInterface(engine::Scene& scene, GameManager& game) {
   BuildGamePanel(canvasObject, ui, game, players, winners);
   BuildQuestions(canvasObject, ui);
   BuildStatsPanel(canvasObject, ui);
+  BuildLeaderboardPanel(canvasObject, ui);
   BuildRulesPanel(canvasObject, ui);
   BuildAvatarsPanel(canvasObject, ui, players);
   BuildEquipmentPanel(canvasObject, ui);

@@ -6,8 +6,10 @@
 #include "board/effects/Accelerometer.h"
 #include "board/effects/EffectSprites.h"
 #include "board/effects/IconChangeAndShake.h"
+#include "engine/Scene.h"
 #include "localization/UiText.h"
 #include "scene/PanelChrome.h"
+#include "services/ShareAndRate.h"
 
 namespace brisquel {
 
@@ -63,6 +65,13 @@ void BuildMainMenu(engine::GameObject& canvas, UIManager& ui) {
   logoImage.preserveAspect = true;
   logoImage.raycastTarget = false;
   BuildMascot(panel);
+  // Sharing, in the top bar's free corner; the game services' object carries the share sheet.
+  IconButton(panel, "Share", {44, 760}, {64, 56}, "Sprites/Icons/share", "", 20, [&panel] {
+    engine::GameObject* services = panel.scene().Find("GameServices");
+    if (auto* share = services ? services->GetComponent<ShareAndRate>() : nullptr) {
+      share->OnTextSharingClick();
+    }
+  });
 
   engine::GameObject& holder = panel.CreateChild("mainButtonsHolder");
   Stretch(holder);

@@ -42,8 +42,10 @@ void BuildNotificationPanel(engine::GameObject& canvas, UIManager& ui) {
   auto& closeClick = close.GetComponent<engine::Button>()->onClick;
   closeClick.RemoveAllListeners();
   closeClick.AddListener([remote] { remote->CloseNotification(); });
-  IconButton(box, "CallForAction", {kBox.x * 3 / 4 + 3, 58}, {200, 62}, "Sprites/Icons/globe",
-             "Open", 24, [remote] { remote->CallForAction(); });
+  UiText::MarkLabel(
+      IconButton(box, "CallForAction", {kBox.x * 3 / 4 + 3, 58}, {200, 62}, "Sprites/Icons/globe",
+                 "Open", 24, [remote] { remote->CallForAction(); }),
+      "notification.open");
 }
 
 }  // namespace brisquel

@@ -17,6 +17,7 @@ void BuildGamePanel(engine::GameObject& canvas, UIManager& ui, GameManager& game
                     PlayersManager& players, WinnerManager& winners);
 void BuildQuestions(engine::GameObject& canvas, UIManager& ui);
 void BuildStatsPanel(engine::GameObject& canvas, UIManager& ui);
+void BuildLeaderboardPanel(engine::GameObject& canvas, UIManager& ui);
 void BuildRulesPanel(engine::GameObject& canvas, UIManager& ui);
 void BuildAvatarsPanel(engine::GameObject& canvas, UIManager& ui, PlayersManager& players);
 void BuildEquipmentPanel(engine::GameObject& canvas, UIManager& ui);

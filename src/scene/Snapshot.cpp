@@ -19,6 +19,7 @@
 #include "rules/PlayersManager.h"
 #include "rules/WinnerManager.h"
 #include "scene/AvatarsPanel.h"
+#include "scene/LeaderboardPanel.h"
 #include "scene/OptionsPanel.h"
 #include "scene/VideoPanel.h"
 #include "services/RemoteServicesManager.h"
@@ -186,6 +187,7 @@ nlohmann::json Snapshot(const engine::Scene& scene) {
                        {"title", push ? push->TitleText() : ""},
                        {"message", push ? push->MessageText() : ""},
                        {"link", push ? push->httpLink : ""}};
+  ServicesSnapshot(scene, j);
   return j;
 }
 

@@ -9,10 +9,12 @@
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Step.h"
 #include "engine/config/Config.h"
 #include "engine/ui/Text.h"
 #include "rules/Player.h"
 #include "services/AnalyticsSink.h"
+#include "services/PushSource.h"
 #include "services/RemoteConfigProvider.h"
 
 namespace brisquel {
@@ -101,6 +103,20 @@ void RemoteServicesManager::Start() {
   gManager = GameManager::instance;
 }
 
+void RemoteServicesManager::OnDestroy() {
+  // The source outlives the scene; the next start subscribes again.
+  if (services.push && messagingSubscribed) services.push->Unsubscribe();
+  messagingSubscribed = false;
+}
+
+// Game time: while the board is frozen nothing would show a message anyway.
+engine::Step RemoteServicesManager::PollMessages() {
+  while (true) {
+    services.push->Poll();
+    co_await engine::WaitSeconds{static_cast<float>(services.push->PollSeconds())};
+  }
+}
+
 void RemoteServicesManager::InitializeServices() {
   if (services.analytics) {
     services.analytics->SetCollectionEnabled(true);
@@ -108,6 +124,12 @@ void RemoteServicesManager::InitializeServices() {
   }
   servicesUp = true;
   messagingSubscribed = true;
+  if (services.push) {
+    services.push->Subscribe([this, weak = std::weak_ptr<int>(alive)](const PushMessage& m) {
+      if (!weak.expired()) DeliverMessage(m);
+    });
+    if (services.push->Enabled()) StartStep(PollMessages());
+  }
   while (!waiting.empty()) {
     SendToSink(waiting.front());
     waiting.pop_front();

@@ -22,6 +22,7 @@ namespace brisquel {
 
 class AnalyticsSink;
 class GameManager;
+class PushSource;
 class RemoteConfigProvider;
 
 /// The app-services side of the game: the dependency check, remote configuration that tunes the
@@ -49,6 +50,8 @@ class RemoteServicesManager : public engine::Component {
     AnalyticsSink* analytics = nullptr;
     /// The built-in privacy-policy address, also the default of its remote key.
     std::string privacyPolicyURL = kDefaultPrivacyPolicyURL;
+    /// Where push messages come from besides the ones handed to DeliverMessage.
+    PushSource* push = nullptr;
   };
 
   enum class State {
@@ -70,6 +73,7 @@ class RemoteServicesManager : public engine::Component {
   void Use(Services services);
 
   void Start() override;
+  void OnDestroy() override;
   void InitializeServices();
   void SetDefaults();
   void FetchData();
@@ -139,6 +143,7 @@ class RemoteServicesManager : public engine::Component {
   static RemoteServicesManager* Current();
   void Send(Event event);
   void SendToSink(const Event& event);
+  engine::Step PollMessages();
 
   static inline AnalyticsRecord record;
 

@@ -56,6 +56,17 @@ std::span<const ConfigEntry> Config::Entries() {
       {"leaderboard.url", T::String, std::string(),
        "Address scores are posted to; empty keeps the leaderboard on this machine"},
       {"leaderboard.key", T::String, std::string(), "Key sent with leaderboard requests", true},
+      {"push.url", T::String, std::string(),
+       "Address polled for push messages; empty reads push.inbox instead"},
+      {"push.key", T::String, std::string(), "Key sent with push-message requests", true},
+      {"push.inbox", T::String, std::string(),
+       "Folder whose .json files are push messages, each shown once; relative to the data folder; "
+       "empty means none"},
+      {"push.pollSeconds", T::Double, 60.0, "Seconds of game time between two looks for messages",
+       false, 1, 86400},
+      {"store.pageUrl", T::String, std::string("https://play.google.com/store/apps/details?id="),
+       "The store's web address for app pages, followed by the app id; shared and opened for "
+       "rating"},
       {"privacyPolicy.baseUrl", T::String, std::string("https://brisquel.example"),
        "Scheme and host of the privacy-policy document, whose path is /Privacy_Policy.pdf"},
       {"devtools.sequence", T::String, std::string(),

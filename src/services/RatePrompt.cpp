@@ -1,0 +1,64 @@
+#include "services/RatePrompt.h"
+
+#include "app/GameManager.h"
+#include "engine/GameObject.h"
+#include "engine/Prefs.h"
+
+namespace brisquel {
+
+void RatePrompt::Start() {
+  if (!gManager) gManager = GameManager::instance;
+  launches = engine::Prefs::GetInt(kLaunchesKey);
+  // Counting stops where it has done its work; it never wraps.
+  if (launches < kLaunchesBeforeAsking) {
+    engine::Prefs::SetInt(kLaunchesKey, ++launches);
+    engine::Prefs::Save();
+  }
+}
+
+bool RatePrompt::ConditionsMet() const {
+  if (asked || !gManager || engine::Prefs::GetInt(kDoneKey) != 0) return false;
+  return gManager->rateCounter >= kWinsBeforeAsking && launches >= kLaunchesBeforeAsking;
+}
+
+void RatePrompt::ShowIfConditionsMet() {
+  if (!gManager) return;
+  // The prompt keeps its counter itself, so that wins of earlier launches count.
+  if (engine::Prefs::GetInt(kCounterKey) != gManager->rateCounter) {
+    engine::Prefs::SetInt(kCounterKey, gManager->rateCounter);
+    engine::Prefs::Save();
+  }
+  if (!ConditionsMet()) return;
+  asked = true;
+  if (panel) panel->SetActive(true);
+}
+
+RatePrompt* RatePrompt::Current() {
+  GameManager* game = GameManager::instance;
+  return game ? game->gameObject().GetComponent<RatePrompt>() : nullptr;
+}
+
+void RatePrompt::Ask() {
+  // Panels also close when the app ends; that is no moment to ask.
+  RatePrompt* prompt = Current();
+  if (prompt && prompt->isActiveAndEnabled()) prompt->ShowIfConditionsMet();
+}
+
+void RatePrompt::Finish() {
+  asked = true;
+  engine::Prefs::SetInt(kDoneKey, 1);
+  engine::Prefs::Save();
+}
+
+void RatePrompt::Rated() {
+  if (RatePrompt* prompt = Current()) prompt->Finish();
+}
+
+void RatePrompt::Declined() {
+  RatePrompt* prompt = Current();
+  if (!prompt) return;
+  prompt->Finish();
+  if (prompt->panel) prompt->panel->SetActive(false);
+}
+
+}  // namespace brisquel
