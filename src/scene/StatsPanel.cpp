@@ -3,6 +3,7 @@
 #include "app/UIManager.h"
 #include "localization/UiText.h"
 #include "rules/LocalStats.h"
+#include "scene/DiceReportView.h"
 #include "scene/PanelChrome.h"
 
 namespace brisquel {
@@ -40,9 +41,9 @@ void BuildStatsPanel(engine::GameObject& canvas, UIManager& ui) {
   ui.textCoinsStats = &CoinCounter(panel, "textCoinsStats");
   UiText::Mark(PanelTitle(panel, "statsTitle", "Statistics"), "stats.title");
 
-  // One card a counter: its picture, what it counts and the count.
-  constexpr engine::Vec2 kCard{420, 88};
-  float y = 590.0f;
+  // One card a counter: its picture, what it counts and the count; the dice report under them.
+  constexpr engine::Vec2 kCard{420, 56};
+  float y = 628.0f;
   for (const Counter& c : kCounters) {
     engine::GameObject& row = panel.CreateChild(c.row);
     Rect(row, {240, y}, kCard);
@@ -50,22 +51,24 @@ void BuildStatsPanel(engine::GameObject& canvas, UIManager& ui) {
     card.type = engine::Image::Type::Sliced;
     card.raycastTarget = false;
     engine::GameObject& icon = row.CreateChild("icon");
-    Rect(icon, {52, kCard.y / 2}, {68, 68});
+    Rect(icon, {44, kCard.y / 2}, {48, 48});
     AddImage(icon, c.icon, kWhite).raycastTarget = false;
     engine::Text& caption =
-        TextAt(row, "caption", {200, kCard.y / 2}, {200, 44}, c.caption, 24, kInk);
+        TextAt(row, "caption", {190, kCard.y / 2}, {220, 40}, c.caption, 22, kInk);
     caption.alignment = engine::Text::Alignment::MiddleLeft;
     caption.wrap = false;
     Fit(caption, 14);
     UiText::Mark(caption, c.key);
-    engine::Text& count = TextAt(row, c.text, {350, kCard.y / 2}, {100, 48}, "0", 32, kInk);
+    engine::Text& count = TextAt(row, c.text, {350, kCard.y / 2}, {100, 44}, "0", 28, kInk);
     count.alignment = engine::Text::Alignment::MiddleRight;
     count.fontStyle = engine::Text::FontStyle::Bold;
     count.wrap = false;
     Fit(count, 14);
     stats.*c.field = &count;
-    y -= 102.0f;
+    y -= 62.0f;
   }
+  BuildDiceReport(panel, "diceReport", {240, 178}, {420, 322}, DiceReportView::Scope::Total,
+                  "Last match");
 }
 
 }  // namespace brisquel
