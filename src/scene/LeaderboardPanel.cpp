@@ -22,14 +22,15 @@ namespace {
 
 engine::Text& Score(engine::GameObject& card, const std::string& name, engine::Vec2 at,
                     int fontSize) {
-  engine::GameObject& coin = card.CreateChild(name + "Coin");
-  Rect(coin, {at.x - 66, at.y}, {fontSize * 1.1f, fontSize * 1.1f});
-  AddImage(coin, "Sprites/coin", kWhite).raycastTarget = false;
+  // The number ends at `at`, its coin right beside it.
   engine::Text& text =
-      TextAt(card, name, {at.x + 6, at.y}, {120, fontSize * 1.6f}, "0", fontSize, kInk);
+      TextAt(card, name, {at.x - 60, at.y}, {120, fontSize * 1.6f}, "0", fontSize, kInk);
   text.alignment = engine::Text::Alignment::MiddleRight;
   text.fontStyle = engine::Text::FontStyle::Bold;
   text.wrap = false;
+  engine::GameObject& coin = card.CreateChild(name + "Coin");
+  Rect(coin, {at.x + fontSize * 0.75f, at.y}, {fontSize * 1.1f, fontSize * 1.1f});
+  AddImage(coin, "Sprites/coin", kWhite).raycastTarget = false;
   return Fit(text, 12);
 }
 
@@ -102,11 +103,11 @@ void BuildLeaderboardPanel(engine::GameObject& canvas, UIManager& ui) {
   engine::GameObject& trophy = profile.CreateChild("icon");
   Rect(trophy, {58, kCard.y / 2}, {72, 72});
   AddImage(trophy, "Sprites/Icons/trophy", {0.93f, 0.69f, 0.13f, 1}).raycastTarget = false;
-  view.profileName = &TextAt(profile, "profileName", {190, kCard.y / 2}, {170, 50}, "", 26, kInk);
+  view.profileName = &TextAt(profile, "profileName", {175, kCard.y / 2}, {130, 50}, "", 26, kInk);
   view.profileName->alignment = engine::Text::Alignment::MiddleLeft;
   view.profileName->wrap = false;
   Fit(*view.profileName, 12);
-  view.profileScore = &Score(profile, "profileScore", {330, kCard.y / 2}, 32);
+  view.profileScore = &Score(profile, "profileScore", {354, kCard.y / 2}, 32);
 
   constexpr engine::Vec2 kRow{420, 50};
   float y = 490.0f;
@@ -118,11 +119,11 @@ void BuildLeaderboardPanel(engine::GameObject& canvas, UIManager& ui) {
     back.raycastTarget = false;
     engine::Text& rank = TextAt(row, "rank", {34, kRow.y / 2}, {44, 40}, "", 22, kInk);
     rank.fontStyle = engine::Text::FontStyle::Bold;
-    engine::Text& name = TextAt(row, "name", {178, kRow.y / 2}, {220, 40}, "", 22, kInk);
+    engine::Text& name = TextAt(row, "name", {170, kRow.y / 2}, {180, 40}, "", 22, kInk);
     name.alignment = engine::Text::Alignment::MiddleLeft;
     name.wrap = false;
     Fit(name, 10);
-    Score(row, "score", {340, kRow.y / 2}, 22);
+    Score(row, "score", {378, kRow.y / 2}, 22);
     row.SetActive(false);
     view.rows[i] = &row;
     y -= 56.0f;

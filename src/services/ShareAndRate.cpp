@@ -38,7 +38,11 @@ std::string ShareSheet::Content() const {
 void ShareSheet::Share() {
   ++shares;
   if (clipboard) clipboard->SetText(Content());
-  if (noticeText) noticeText->text = text;
+  if (noticeText) {
+    // The address without its scheme: readable at the notice's size.
+    const auto scheme = text.find("://");
+    noticeText->text = scheme == std::string::npos ? text : text.substr(scheme + 3);
+  }
   if (notice) notice->SetActive(true);
 }
 

@@ -93,7 +93,8 @@ TEST_F(GameServicesTest, SharingTwiceReusesTheSheetAndEachShareKeepsItsNotice) {
   ASSERT_NE(sheet, nullptr);
   EXPECT_EQ(clipboard.GetText(), std::string("Brisquel! ") + kStoreLink);
   EXPECT_TRUE(Shown("shareNotice"));
-  EXPECT_EQ(TextOf("shareNotice/shareNoticeText"), kStoreLink);
+  EXPECT_EQ(TextOf("shareNotice/shareNoticeText"),
+            "play.google.com/store/apps/details?id=com.brisquel.tarvenol");
 
   Advance(2.0);
   clipboard.SetText("something else");
