@@ -61,6 +61,12 @@ class Component {
   /// Whether this component has per-frame work to do now. A component whose Update or
   /// FixedUpdate is idle (a pin at rest) returns false, so a headless clock may jump ahead.
   virtual bool NeedsFrames() const { return wantsUpdate || wantsFixedUpdate; }
+  /// For a clock that jumps over frames: how many of the coming fixed steps, up to `limit`, would
+  /// only move this component's things along (nothing else read or raised), the smoothed frame
+  /// time staying as it is. 0, the default, when it cannot tell.
+  virtual long QuietFixedSteps(long /*limit*/) const { return 0; }
+  /// Runs `n` such quiet fixed steps at once, with the same arithmetic as n FixedUpdate calls.
+  virtual void CoastFixedSteps(long /*n*/) {}
 
  private:
   friend class GameObject;

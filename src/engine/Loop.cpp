@@ -1,6 +1,8 @@
 #include "engine/Loop.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "engine/Input.h"
 #include "engine/MainThread.h"
@@ -36,12 +38,17 @@ void Loop::SkipFrame(float realDelta) {
   AccumulateFixed();
 }
 
-bool Loop::CanSkipFrame(float realDelta) const {
+bool Loop::Quiet() const {
   const Scene& scene = *scenePtr;
   if (scene.HasPendingWork() || MainThread::Pending() > 0) return false;
   if (presenter && presenter->HasInput()) return false;
   if (changedAfterDrawing) return false;
-  if (scene.steps().HasFrameWaits() || scene.AnyUpdateNeedsFrames()) return false;
+  return !scene.steps().HasFrameWaits() && !scene.AnyUpdateNeedsFrames();
+}
+
+bool Loop::CanSkipFrame(float realDelta) const {
+  if (!Quiet()) return false;
+  const Scene& scene = *scenePtr;
   float dt = std::clamp(realDelta, 0.0f, kMaxDelta);
   // Work that only runs in fixed steps needs this frame only when a fixed step falls in it.
   if (scene.AnyFixedNeedsFrames() &&
@@ -52,6 +59,76 @@ bool Loop::CanSkipFrame(float realDelta) const {
   if (!deadline) return true;
   double after = Time::time + static_cast<double>(dt * Time::timeScale);
   return after < *deadline;
+}
+
+long Loop::Jump(float realDelta, long maxFrames) {
+  if (maxFrames <= 0 || !Quiet()) return 0;
+  Scene& scene = *scenePtr;
+  const float dt = std::clamp(realDelta, 0.0f, kMaxDelta);
+  const float scaled = dt * Time::timeScale;
+  const float fixedDt = Time::fixedDeltaTime;
+  const double deadline =
+      scene.steps().NextDeadline().value_or(std::numeric_limits<double>::infinity());
+  // Fixed-step work may run ahead only while each frame's smoothed time stays what it is, so
+  // that every physics step of the stretch moves by the same amount as the one before.
+  const bool fixedBusy = scene.AnyFixedNeedsFrames();
+  long quietSteps = std::numeric_limits<long>::max();
+  if (fixedBusy) {
+    bool steady = Time::frameCount > 0 &&
+                  Time::smoothDeltaTime * 0.8f + scaled * 0.2f == Time::smoothDeltaTime;
+    // Only as far ahead as the stretch can reach: no further than the next deadline.
+    double reach = static_cast<double>(maxFrames) * static_cast<double>(scaled);
+    if (deadline - Time::time < reach) reach = deadline - Time::time;
+    double bound = (reach + static_cast<double>(fixedAccumulator)) / static_cast<double>(fixedDt);
+    long limit =
+        bound < static_cast<double>(kMaxCoastSteps) ? static_cast<long>(bound) + 1 : kMaxCoastSteps;
+    quietSteps = steady && fixedDt > 0.0f ? scene.QuietFixedSteps(limit) : 0;
+  }
+
+  // The clock's few variables, stepped as AdvanceClock and AccumulateFixed step them. A post
+  // from another thread is delivered at the next frame run, as after any skipped frame.
+  if (MainThread::Pending() > 0) return 0;
+  std::int64_t frameCount = Time::frameCount;
+  double unscaledTime = Time::unscaledTime;
+  double time = Time::time;
+  double fixedTime = Time::fixedTime;
+  float smooth = Time::smoothDeltaTime;
+  const bool smoothSteady = frameCount > 0 && smooth * 0.8f + scaled * 0.2f == smooth;
+  float accumulator = fixedAccumulator;
+  long frames = 0;
+  long steps = 0;
+  while (frames < maxFrames) {
+    double after = time + static_cast<double>(scaled);
+    if (after >= deadline) break;
+    float acc = accumulator + scaled;
+    double ft = fixedTime;
+    long n = 0;
+    while (acc >= fixedDt && fixedDt > 0.0f) {
+      acc -= fixedDt;
+      ft += static_cast<double>(fixedDt);
+      ++n;
+    }
+    if (n > quietSteps - steps) break;
+    ++frameCount;
+    unscaledTime += static_cast<double>(dt);
+    time = after;
+    if (!smoothSteady) smooth = frameCount == 1 ? scaled : smooth * 0.8f + scaled * 0.2f;
+    accumulator = acc;
+    fixedTime = ft;
+    steps += n;
+    ++frames;
+  }
+  if (frames == 0) return 0;
+  Time::frameCount = frameCount;
+  Time::unscaledDeltaTime = dt;
+  Time::unscaledTime = unscaledTime;
+  Time::deltaTime = scaled;
+  Time::time = time;
+  Time::smoothDeltaTime = smooth;
+  Time::fixedTime = fixedTime;
+  fixedAccumulator = accumulator;
+  if (fixedBusy && steps > 0) scene.CoastFixedSteps(steps);
+  return frames;
 }
 
 void Loop::Frame(float realDelta) {

@@ -29,9 +29,17 @@ class Loop {
   /// component that needs frames, no step waiting on a frame or condition, and no timed step
   /// due by the end of that frame, and nothing changed after the last frame was drawn.
   bool CanSkipFrame(float realDelta) const;
+  /// For headless hosts: moves the clock over up to `maxFrames` frames of `realDelta` in which
+  /// nothing would happen but fixed-step motion that its components can run ahead
+  /// (Component::CoastFixedSteps), stopping before the frame in which a timed step is due or
+  /// anything else needs a frame. The clock takes the same increments, frame by frame, as that
+  /// many Frame calls; returns the number of frames moved, 0 when the next frame must run.
+  long Jump(float realDelta, long maxFrames);
   void SetPresenter(FramePresenter* p) { presenter = p; }
 
   static constexpr float kMaxDelta = 1.0f / 3.0f;
+  /// The most fixed steps one Jump runs ahead.
+  static constexpr long kMaxCoastSteps = 1L << 16;
 
  private:
   Scene* scenePtr;
@@ -41,6 +49,9 @@ class Loop {
   bool changedAfterDrawing = false;
 
   void AdvanceClock(float realDelta);
+  /// Nothing to start, destroy or deliver, nothing undrawn, no frame or condition waited on, and
+  /// no Update that needs the frame.
+  bool Quiet() const;
   /// Returns the number of fixed steps this frame's time asks for.
   int AccumulateFixed();
 };

@@ -37,6 +37,7 @@ void Scene::Teardown() {
   scheduler.Clear();
   updaters.clear();
   fixedUpdaters.clear();
+  liveListsStale = true;
   pendingStarts.clear();
   pendingDestroys.clear();
   rootList.clear();
@@ -111,6 +112,7 @@ GameObject* Scene::Find(const std::string& pathOrName) const {
 }
 
 void Scene::Register(Component& c) {
+  liveListsStale = true;
   if (c.wantsUpdate) {
     c.updateSlot = static_cast<int>(updaters.size());
     updaters.push_back(&c);
@@ -124,6 +126,7 @@ void Scene::Register(Component& c) {
 }
 
 void Scene::Unregister(Component& c) {
+  liveListsStale = true;
   if (c.updateSlot >= 0) {
     updaters[static_cast<std::size_t>(c.updateSlot)] = nullptr;
     c.updateSlot = -1;
@@ -178,17 +181,50 @@ void Scene::RunUpdates() {
 
 namespace {
 bool Busy(const std::vector<Component*>& list) {
-  return std::any_of(list.begin(), list.end(),
-                     [](const Component* c) { return c && c->NeedsFrames(); });
+  return std::any_of(list.begin(), list.end(), [](const Component* c) { return c->NeedsFrames(); });
 }
 }  // namespace
 
+void Scene::RefreshLiveLists() const {
+  if (!liveListsStale) return;
+  liveUpdateList.clear();
+  liveFixedList.clear();
+  for (Component* c : updaters) {
+    if (c) liveUpdateList.push_back(c);
+  }
+  for (Component* c : fixedUpdaters) {
+    if (c) liveFixedList.push_back(c);
+  }
+  liveListsStale = false;
+}
+
 bool Scene::AnyUpdateNeedsFrames() const {
-  return liveUpdaters > 0 && Busy(updaters);
+  if (liveUpdaters == 0) return false;
+  RefreshLiveLists();
+  return Busy(liveUpdateList);
 }
 
 bool Scene::AnyFixedNeedsFrames() const {
-  return liveFixed > 0 && Busy(fixedUpdaters);
+  if (liveFixed == 0) return false;
+  RefreshLiveLists();
+  return Busy(liveFixedList);
+}
+
+long Scene::QuietFixedSteps(long limit) const {
+  RefreshLiveLists();
+  long quiet = limit;
+  for (const Component* c : liveFixedList) {
+    if (quiet > 0 && c->started && c->NeedsFrames())
+      quiet = std::min(quiet, c->QuietFixedSteps(quiet));
+  }
+  return quiet;
+}
+
+void Scene::CoastFixedSteps(long n) {
+  RefreshLiveLists();
+  for (Component* c : liveFixedList) {
+    if (c->started && c->NeedsFrames()) c->CoastFixedSteps(n);
+  }
 }
 
 void Scene::BroadcastPause(bool paused) {

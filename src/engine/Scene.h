@@ -59,6 +59,10 @@ class Scene {
   /// The same for the components walked in Update, and for those walked in the fixed steps.
   bool AnyUpdateNeedsFrames() const;
   bool AnyFixedNeedsFrames() const;
+  /// The fewest quiet fixed steps (Component::QuietFixedSteps) of the components walked in the
+  /// fixed steps that need frames, and running that many at once.
+  long QuietFixedSteps(long limit) const;
+  void CoastFixedSteps(long n);
   /// Starts, destroys or activations waiting for the next frame.
   bool HasPendingWork() const { return !pendingStarts.empty() || !pendingDestroys.empty(); }
 
@@ -79,6 +83,12 @@ class Scene {
   std::vector<GameObject*> pendingDestroys;
   std::size_t liveUpdaters = 0;
   std::size_t liveFixed = 0;
+  // The walk lists without their holes, for the questions asked between frames; rebuilt after
+  // a change.
+  mutable std::vector<Component*> liveUpdateList;
+  mutable std::vector<Component*> liveFixedList;
+  mutable bool liveListsStale = true;
+  void RefreshLiveLists() const;
   bool loading = false;
   bool tearingDown = false;
   StepScheduler scheduler;

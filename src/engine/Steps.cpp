@@ -6,6 +6,12 @@
 
 namespace engine {
 
+namespace {
+bool IsFrameWait(WaitKind k) {
+  return k == WaitKind::NextFrame || k == WaitKind::Until || k == WaitKind::EndOfFrame;
+}
+}  // namespace
+
 void SuspendStep(StepTask* task, std::coroutine_handle<> leaf, StepWait wait) {
   task->scheduler->Suspend(task, leaf, std::move(wait));
 }
@@ -36,42 +42,80 @@ StepScheduler::~StepScheduler() {
   Clear();
 }
 
+void StepScheduler::SetWait(StepTask& task, StepWait wait) {
+  if (task.countedFrameWait) {
+    task.countedFrameWait = false;
+    --frameWaits;
+  }
+  task.wait = std::move(wait);
+  ++task.serial;
+  if (task.cancelled) return;
+  if (IsFrameWait(task.wait.kind)) {
+    task.countedFrameWait = true;
+    ++frameWaits;
+  } else if (task.wait.kind == WaitKind::Seconds) {
+    // Deadlines of stopped steps stay queued until they come up; rebuild before they pile up.
+    if (deadlines.size() > 2 * tasks.size() + 64) {
+      std::erase_if(deadlines, [this](const Deadline& d) { return !Fresh(d); });
+      std::make_heap(deadlines.begin(), deadlines.end(), Later);
+    }
+    deadlines.push_back({task.wait.deadline, task.id, task.serial, &task});
+    std::push_heap(deadlines.begin(), deadlines.end(), Later);
+  }
+}
+
+bool StepScheduler::Fresh(const Deadline& d) const {
+  const StepTask& t = *d.task;
+  return t.serial == d.serial && !t.cancelled && t.wait.kind == WaitKind::Seconds;
+}
+
+void StepScheduler::DropStale() const {
+  while (!deadlines.empty() && !Fresh(deadlines.front())) {
+    std::pop_heap(deadlines.begin(), deadlines.end(), Later);
+    deadlines.pop_back();
+  }
+}
+
 void StepScheduler::Suspend(StepTask* task, std::coroutine_handle<> leaf, StepWait wait) {
   task->leaf = leaf;
-  task->wait = std::move(wait);
   task->waitFrame = Time::frameCount;
+  SetWait(*task, std::move(wait));
 }
 
 std::uint64_t StepScheduler::Start(Component* owner, Step step) {
   if (!step.Valid()) return 0;
-  auto task = std::make_unique<StepTask>();
-  task->id = nextId++;
-  task->owner = owner;
-  task->scheduler = this;
-  task->root = step.Release();
-  task->root.promise().task = task.get();
-  task->leaf = task->root;
-  StepTask* raw = task.get();
-  tasks.push_back(std::move(task));
-  std::size_t index = tasks.size() - 1;
+  StepTask* raw = nullptr;
+  if (!spare.empty()) {
+    raw = spare.back();
+    spare.pop_back();
+  } else {
+    pool.push_back(std::make_unique<StepTask>());
+    raw = pool.back().get();
+    raw->scheduler = this;
+  }
+  raw->id = nextId++;
+  raw->owner = owner;
+  raw->root = step.Release();
+  raw->root.promise().task = raw;
+  raw->leaf = raw->root;
+  raw->waitFrame = 0;
+  raw->running = false;
+  raw->cancelled = false;
+  raw->index = tasks.size();
+  tasks.push_back(raw);
   ++walkDepth;
   Resume(*raw);
   --walkDepth;
-  // The vector may have grown while the step ran; find it again.
   std::uint64_t id = raw->id;
-  if (index >= tasks.size() || tasks[index].get() != raw) {
-    auto it = std::find_if(tasks.begin(), tasks.end(), [raw](auto& t) { return t.get() == raw; });
-    index = static_cast<std::size_t>(it - tasks.begin());
-  }
   bool finished = raw->root.done() || raw->cancelled;
-  if (finished) Finish(index);
+  if (finished) Finish(raw->index);
   if (walkDepth == 0) Compact();
   return finished ? 0 : id;
 }
 
 void StepScheduler::Resume(StepTask& task) {
   task.running = true;
-  task.wait = StepWait{};
+  SetWait(task, StepWait{});
   try {
     task.leaf.resume();
   } catch (...) {
@@ -83,17 +127,27 @@ void StepScheduler::Resume(StepTask& task) {
   task.running = false;
 }
 
+void StepScheduler::Release(StepTask& task) {
+  task.root.destroy();
+  task.root = {};
+  task.leaf = {};
+  SetWait(task, StepWait{});
+  task.owner = nullptr;
+  task.cancelled = false;
+  spare.push_back(&task);
+}
+
 void StepScheduler::Finish(std::size_t index) {
-  auto& t = tasks[index];
+  StepTask* t = tasks[index];
   if (!t) return;
-  t->root.destroy();
-  t.reset();
+  tasks[index] = nullptr;
   needsCompact = true;
+  Release(*t);
 }
 
 void StepScheduler::Stop(std::uint64_t id) {
   for (std::size_t i = 0; i < tasks.size(); ++i) {
-    auto& t = tasks[i];
+    StepTask* t = tasks[i];
     if (!t || t->id != id) continue;
     // A running step cannot be destroyed under its own feet; it ends at its next wait.
     if (t->running) {
@@ -108,7 +162,7 @@ void StepScheduler::Stop(std::uint64_t id) {
 
 void StepScheduler::StopAll(const Component* owner) {
   for (std::size_t i = 0; i < tasks.size(); ++i) {
-    auto& t = tasks[i];
+    StepTask* t = tasks[i];
     if (!t || t->owner != owner) continue;
     if (t->running) {
       t->cancelled = true;
@@ -144,16 +198,56 @@ bool StepScheduler::Due(const StepTask& t) const {
   return false;
 }
 
+void StepScheduler::ResumeInOrder(std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i) {
+    StepTask* t = tasks[i];
+    if (!t || !Due(*t)) continue;
+    Resume(*t);
+    if (t->root.done() || t->cancelled) Finish(t->index);
+  }
+}
+
+void StepScheduler::ResumeDeadlines() {
+  // Without frame waits only a deadline can make a step due, and the clock stands still during
+  // the walk: the steps due are those whose deadline has come, taken in start order.
+  // Taken out of the member so that a walk inside a resumed step cannot clobber it.
+  std::vector<std::pair<StepTask*, std::uint64_t>> due;
+  due.swap(batch);
+  due.clear();
+  held.clear();
+  while (!deadlines.empty() && deadlines.front().at <= Time::time) {
+    Deadline d = deadlines.front();
+    std::pop_heap(deadlines.begin(), deadlines.end(), Later);
+    deadlines.pop_back();
+    if (!Fresh(d)) continue;
+    // A wait begun in this very frame is due from the next one on.
+    if (d.task->waitFrame >= Time::frameCount)
+      held.push_back(d);
+    else
+      due.emplace_back(d.task, d.serial);
+  }
+  for (const Deadline& d : held) {
+    deadlines.push_back(d);
+    std::push_heap(deadlines.begin(), deadlines.end(), Later);
+  }
+  std::sort(due.begin(), due.end(), [](auto& a, auto& b) { return a.first->id < b.first->id; });
+  for (auto [t, serial] : due) {
+    // Stopped, or stopped and reused by a step started since: not the wait that came due.
+    if (t->serial != serial || !Due(*t)) continue;
+    Resume(*t);
+    if (t->root.done() || t->cancelled) Finish(t->index);
+  }
+  due.clear();
+  batch.swap(due);
+}
+
 void StepScheduler::ResumeDue() {
   ++walkDepth;
-  std::size_t n = tasks.size();
   try {
-    for (std::size_t i = 0; i < n; ++i) {
-      StepTask* t = tasks[i].get();
-      if (!t || !Due(*t)) continue;
-      Resume(*t);
-      if (t->root.done() || t->cancelled) Finish(i);
-    }
+    if (frameWaits == 0)
+      ResumeDeadlines();
+    else
+      ResumeInOrder(tasks.size());
   } catch (...) {
     --walkDepth;
     throw;
@@ -163,16 +257,17 @@ void StepScheduler::ResumeDue() {
 }
 
 std::size_t StepScheduler::ResumeEndOfFrame() {
+  if (frameWaits == 0) return 0;
   ++walkDepth;
   std::size_t n = tasks.size();
   std::size_t resumed = 0;
   try {
     for (std::size_t i = 0; i < n; ++i) {
-      StepTask* t = tasks[i].get();
+      StepTask* t = tasks[i];
       if (!t || t->running || t->cancelled || t->wait.kind != WaitKind::EndOfFrame) continue;
       Resume(*t);
       ++resumed;
-      if (t->root.done() || t->cancelled) Finish(i);
+      if (t->root.done() || t->cancelled) Finish(t->index);
     }
   } catch (...) {
     --walkDepth;
@@ -196,41 +291,31 @@ void StepScheduler::Compact() {
     }
   }
   if (!needsCompact) return;
-  std::erase_if(tasks, [](const std::unique_ptr<StepTask>& t) { return !t; });
+  std::erase(tasks, nullptr);
+  for (std::size_t i = 0; i < tasks.size(); ++i) tasks[i]->index = i;
   needsCompact = false;
 }
 
 std::size_t StepScheduler::PendingCount() const {
   return static_cast<std::size_t>(
-      std::count_if(tasks.begin(), tasks.end(), [](auto& t) { return t && !t->cancelled; }));
+      std::count_if(tasks.begin(), tasks.end(), [](auto* t) { return t && !t->cancelled; }));
 }
 
 std::size_t StepScheduler::PendingCount(const Component* owner) const {
-  return static_cast<std::size_t>(std::count_if(tasks.begin(), tasks.end(), [owner](auto& t) {
+  return static_cast<std::size_t>(std::count_if(tasks.begin(), tasks.end(), [owner](auto* t) {
     return t && !t->cancelled && t->owner == owner;
   }));
 }
 
 bool StepScheduler::IsPending(std::uint64_t id) const {
   return std::any_of(tasks.begin(), tasks.end(),
-                     [id](auto& t) { return t && !t->cancelled && t->id == id; });
+                     [id](auto* t) { return t && !t->cancelled && t->id == id; });
 }
 
 std::optional<double> StepScheduler::NextDeadline() const {
-  std::optional<double> best;
-  for (auto& t : tasks) {
-    if (!t || t->cancelled || t->wait.kind != WaitKind::Seconds) continue;
-    if (!best || t->wait.deadline < *best) best = t->wait.deadline;
-  }
-  return best;
-}
-
-bool StepScheduler::HasFrameWaits() const {
-  return std::any_of(tasks.begin(), tasks.end(), [](auto& t) {
-    return t && !t->cancelled &&
-           (t->wait.kind == WaitKind::NextFrame || t->wait.kind == WaitKind::Until ||
-            t->wait.kind == WaitKind::EndOfFrame);
-  });
+  DropStale();
+  if (deadlines.empty()) return std::nullopt;
+  return deadlines.front().at;
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/Step.h"
@@ -21,12 +22,20 @@ struct StepTask {
   std::coroutine_handle<> leaf;
   StepWait wait;
   std::int64_t waitFrame = 0;
+  /// Changes at every wait and reuse, so that a deadline queued for an earlier wait is stale.
+  std::uint64_t serial = 0;
+  /// Its place in the scheduler's list; kept up to date when the list is compacted.
+  std::size_t index = 0;
   bool running = false;
   bool cancelled = false;
+  // Counted among the steps that wait on a frame or a condition.
+  bool countedFrameWait = false;
 };
 
 /// Keeps every pending step and resumes each when its wait is over. Owned by the scene; walked by
-/// the loop at its fixed points of the frame.
+/// the loop at its fixed points of the frame. Deadlines sit in a heap and the steps that wait on
+/// frames are counted, so that the next thing due is known without a walk; steps due in the same
+/// frame resume in the order they were started, whichever way they are found.
 class StepScheduler {
  public:
   StepScheduler() = default;
@@ -49,20 +58,50 @@ class StepScheduler {
   std::size_t PendingCount() const;
   std::size_t PendingCount(const Component* owner) const;
   bool IsPending(std::uint64_t id) const;
-  /// The earliest scaled deadline of a step that waits on seconds only, if any.
+  /// The earliest scaled deadline of a step that waits on seconds only, if any. O(1) but for
+  /// dropping deadlines that went stale.
   std::optional<double> NextDeadline() const;
   /// True when a step waits on a frame or a condition, so time cannot jump past the next frame.
-  bool HasFrameWaits() const;
+  /// O(1).
+  bool HasFrameWaits() const { return frameWaits > 0; }
+  /// Deadlines held in the queue, stale ones included (for tests of its bound).
+  std::size_t QueuedDeadlines() const { return deadlines.size(); }
 
   void Suspend(StepTask* task, std::coroutine_handle<> leaf, StepWait wait);
 
  private:
+  struct Deadline {
+    double at;
+    std::uint64_t id;
+    std::uint64_t serial;
+    StepTask* task;
+  };
+  // Orders the heap earliest first, and among equal deadlines by start order.
+  static bool Later(const Deadline& a, const Deadline& b) {
+    return a.at != b.at ? a.at > b.at : a.id > b.id;
+  }
+
   void Resume(StepTask& task);
   void Finish(std::size_t index);
+  void Release(StepTask& task);
   void Compact();
   bool Due(const StepTask& t) const;
+  void SetWait(StepTask& task, StepWait wait);
+  bool Fresh(const Deadline& d) const;
+  void DropStale() const;
+  /// ResumeDue when no step waits on a frame: only the steps whose deadline has come.
+  void ResumeDeadlines();
+  void ResumeInOrder(std::size_t n);
 
-  std::vector<std::unique_ptr<StepTask>> tasks;
+  // In start order; a finished step leaves a hole until the next compaction. Tasks are kept for
+  // reuse in `pool`, so that a queued deadline never points at freed memory.
+  std::vector<StepTask*> tasks;
+  std::vector<std::unique_ptr<StepTask>> pool;
+  std::vector<StepTask*> spare;
+  mutable std::vector<Deadline> deadlines;
+  std::vector<Deadline> held;
+  std::vector<std::pair<StepTask*, std::uint64_t>> batch;
+  std::size_t frameWaits = 0;
   std::uint64_t nextId = 1;
   int walkDepth = 0;
   bool needsCompact = false;

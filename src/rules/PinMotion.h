@@ -18,6 +18,11 @@ class PinMotion : public engine::Component {
 
   void FixedUpdate() override;
   bool NeedsFrames() const override;
+  /// The physics steps before the first that would do more than move a piece along: an arrival
+  /// on a field, at the start or in the yard, or the struck pins all home. Computed with the
+  /// same arithmetic as the steps themselves, so a jumping clock can run them ahead.
+  long QuietFixedSteps(long limit) const override;
+  void CoastFixedSteps(long n) override;
 
  private:
   std::uint16_t awake = 0;

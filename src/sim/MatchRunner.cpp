@@ -3,7 +3,6 @@
 #include <cmath>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "app/EventManager.h"
@@ -11,6 +10,7 @@
 #include "app/ProcessState.h"
 #include "app/UIManager.h"
 #include "engine/Audio.h"
+#include "engine/MainThread.h"
 #include "engine/Prefs.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
@@ -23,7 +23,6 @@
 #include "engine/ui/UiInput.h"
 #include "rules/DiceReport.h"
 #include "rules/Pin.h"
-#include "rules/PinMotion.h"
 #include "rules/Player.h"
 #include "rules/PlayersManager.h"
 #include "rules/WinnerManager.h"
@@ -83,21 +82,20 @@ std::uint64_t Mix(std::uint64_t x) {
   return x ^ (x >> 31);
 }
 
+// One scene on which matches are played one after another. The first match of a table starts
+// from a fresh process state and scene; each later one goes back to the players panel as "play
+// again" does and puts back everything a fresh start would have: the clock, the random source,
+// the settings, the game's statics of a match start, and no pending step of the match before.
 class Match {
  public:
   Match(const MatchConfig& config, std::uint64_t seed) : config(config), seed(seed) {
     ResetProcessState();
-    Pin::ResetStatics();
-    engine::Audio::ClearRecords();
-    engine::Random::ClearForced();
-    engine::Random::Seed(seed);
+    Seed(seed);
     // Nothing is drawn or heard: no picture or sound is read from disk.
     engine::Resources::SetRoots({});
-    WriteSettings(store, config);
     engine::Prefs::Install(&store);
     scene = std::make_unique<engine::Scene>();
-    host = std::make_unique<engine::headless::HeadlessHost>(*scene);
-    host->SetTimeJump(config.timeJump);
+    NewHost();
     scene->BeginLoad();
     BuildGameScene(*scene);
     scene->EndLoad();
@@ -111,6 +109,22 @@ class Match {
 
   Match(const Match&) = delete;
   Match& operator=(const Match&) = delete;
+
+  /// Makes the scene ready for a new match played from `nextSeed`.
+  void Recycle(std::uint64_t nextSeed) {
+    seed = nextSeed;
+    GameManager* game = GameManager::instance;
+    // The winner panel's "play again", which sets the seats up anew.
+    game->uiManager->PlayAgainClicked();
+    // Deadlines are on the clock of the match before: none of its steps outlives it.
+    scene->steps().Clear();
+    engine::MainThread::Clear();
+    engine::Time::Reset();
+    Player::ResetStatics();
+    PlayersManager::FLASH_SPEED_ON = false;
+    Seed(nextSeed);
+    NewHost();
+  }
 
   MatchRecord Play(std::int64_t index) {
     host->RunFrames(1);
@@ -169,6 +183,21 @@ class Match {
   }
 
  private:
+  void Seed(std::uint64_t value) {
+    Pin::ResetStatics();
+    engine::Audio::ClearRecords();
+    engine::Random::ClearForced();
+    engine::Random::Seed(value);
+    store.DeleteAll();
+    WriteSettings(store, config);
+  }
+
+  void NewHost() {
+    host.reset();
+    host = std::make_unique<engine::headless::HeadlessHost>(*scene);
+    host->SetTimeJump(config.timeJump);
+  }
+
   Player* FirstSeat() const {
     const auto& inPlay = PlayersManager::activePlayers;
     std::size_t pick = 0;
@@ -176,42 +205,21 @@ class Match {
     return PlayersManager::allPlayers[static_cast<std::size_t>(inPlay[pick] - 1)];
   }
 
-  // The host's frames, with the clock jump done in one go: when a frame would do nothing, every
-  // following frame up to the next timed-step deadline would do nothing too, since nothing runs
-  // in between to change that. The clock still takes each frame's step, so the results are
-  // those of running every frame.
+  // The host's frames; with the clock jump, each stretch in which nothing but pin travel happens
+  // is jumped over in one go. The clock still takes each frame's step, so the results are those
+  // of running every frame.
   bool RunUntil(const std::function<bool()>& done, double maxSeconds) {
     constexpr float dt = engine::headless::HeadlessHost::kFrameSeconds;
     long maxFrames = std::lround(maxSeconds / static_cast<double>(dt));
     engine::Loop& loop = host->loop();
-    const engine::StepScheduler& steps = scene->steps();
-    const PinMotion* motion = scene->FindObjectOfType<PinMotion>();
     long frame = 0;
     while (frame < maxFrames) {
       if (done()) return true;
-      std::optional<double> deadline = steps.NextDeadline();
-      double after = engine::Time::time + static_cast<double>(dt * engine::Time::timeScale);
-      // A step due in this frame needs the frame; asking that first spares the loop's full
-      // question, which would say no as well.
-      bool busy = !config.timeJump || (deadline && after >= *deadline);
-      if (busy || !loop.CanSkipFrame(dt)) {
-        loop.Frame(dt);
-        ++frame;
-        continue;
-      }
-      // A travelling pin only needs the frames in which a fixed step falls: skip this one alone.
-      if (motion && motion->NeedsFrames()) {
-        loop.SkipFrame(dt);
-        ++frame;
-        continue;
-      }
-      do {
-        loop.SkipFrame(dt);
-        ++frame;
-      } while (
-          frame < maxFrames &&
-          (!deadline ||
-           engine::Time::time + static_cast<double>(dt * engine::Time::timeScale) < *deadline));
+      // A jump ends where a frame must run, so none is asked twice.
+      if (config.timeJump) frame += loop.Jump(dt, maxFrames - frame);
+      if (frame >= maxFrames) break;
+      loop.Frame(dt);
+      ++frame;
     }
     return done();
   }
@@ -239,6 +247,22 @@ std::vector<int> SeatsInPlay(int seats) {
 MatchRecord PlayMatch(const MatchConfig& config, std::uint64_t seed, std::int64_t match) {
   Match m(config, seed);
   return m.Play(match);
+}
+
+struct MatchTable::Impl {
+  std::unique_ptr<Match> match;
+};
+
+MatchTable::MatchTable(const MatchConfig& config) : config(config), impl(new Impl) {}
+
+MatchTable::~MatchTable() = default;
+
+MatchRecord MatchTable::Play(std::uint64_t seed, std::int64_t match) {
+  if (impl->match)
+    impl->match->Recycle(seed);
+  else
+    impl->match = std::make_unique<Match>(config, seed);
+  return impl->match->Play(match);
 }
 
 nlohmann::json MatchRecord::ToJson() const {

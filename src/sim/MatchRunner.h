@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -72,5 +73,22 @@ std::vector<int> SeatsInPlay(int seats);
 /// anew and the random source seeded with `seed`; the same seed and configuration give the same
 /// record in any process.
 MatchRecord PlayMatch(const MatchConfig& config, std::uint64_t seed, std::int64_t match);
+
+/// Plays matches one after another on one scene, which is built once: a match gives the same
+/// record as PlayMatch with its seed. One per process at a time, as the game's fields are.
+class MatchTable {
+ public:
+  explicit MatchTable(const MatchConfig& config);
+  ~MatchTable();
+  MatchTable(const MatchTable&) = delete;
+  MatchTable& operator=(const MatchTable&) = delete;
+
+  MatchRecord Play(std::uint64_t seed, std::int64_t match);
+
+ private:
+  struct Impl;
+  MatchConfig config;
+  std::unique_ptr<Impl> impl;
+};
 
 }  // namespace brisquel::sim

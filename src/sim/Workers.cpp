@@ -43,8 +43,9 @@ std::vector<std::string> WorkerArguments(const RunConfig& config, std::int64_t f
 
 void PlayRange(const RunConfig& config, std::int64_t from, std::int64_t count,
                const std::function<void(const MatchRecord&)>& sink) {
+  MatchTable table(config.match);
   for (std::int64_t i = from; i < from + count; ++i) {
-    sink(PlayMatch(config.match, MatchSeed(config.seed, i), i));
+    sink(table.Play(MatchSeed(config.seed, i), i));
   }
 }
 

@@ -1,7 +1,6 @@
 #include "engine/headless/HeadlessHost.h"
 
 #include <cmath>
-#include <limits>
 
 #include "engine/MainThread.h"
 #include "engine/Time.h"
@@ -22,33 +21,17 @@ HeadlessHost::~HeadlessHost() {
   if (Audio::Device() == &audio) Audio::SetDevice(nullptr);
 }
 
-void HeadlessHost::Step() {
-  if (timeJump) {
-    // Once a frame may be skipped, every frame up to the next deadline may: nothing runs in
-    // between that could change it, except results posted from another thread.
-    double after = Time::time + static_cast<double>(kFrameSeconds * Time::timeScale);
-    bool inBurst = after < skipUntil && MainThread::Pending() == 0;
-    if (inBurst || frameLoop.CanSkipFrame(kFrameSeconds)) {
-      if (!inBurst) {
-        // Fixed-step work may need the very next frame; no burst then.
-        auto deadline = scenePtr->steps().NextDeadline();
-        skipUntil = scenePtr->AnyFixedNeedsFrames()
-                        ? -std::numeric_limits<double>::infinity()
-                        : (deadline ? *deadline : std::numeric_limits<double>::infinity());
-      }
-      frameLoop.SkipFrame(kFrameSeconds);
-      ++skipped;
-      return;
-    }
-  }
-  skipUntil = -std::numeric_limits<double>::infinity();
+long HeadlessHost::Step(long maxFrames) {
+  long jumped = timeJump ? frameLoop.Jump(kFrameSeconds, maxFrames) : 0;
+  skipped += jumped;
+  // A jump ends where a frame must run, so none is asked twice.
+  if (jumped == maxFrames) return jumped;
   frameLoop.Frame(kFrameSeconds);
+  return jumped + 1;
 }
 
 void HeadlessHost::RunFrames(long n) {
-  // Input may have been queued since the last call.
-  skipUntil = -std::numeric_limits<double>::infinity();
-  for (long i = 0; i < n; ++i) Step();
+  for (long i = 0; i < n;) i += Step(n - i);
 }
 
 void HeadlessHost::Advance(double seconds) {
@@ -56,11 +39,10 @@ void HeadlessHost::Advance(double seconds) {
 }
 
 bool HeadlessHost::RunUntil(const std::function<bool()>& done, double maxSeconds) {
-  skipUntil = -std::numeric_limits<double>::infinity();
   long maxFrames = std::lround(maxSeconds / static_cast<double>(kFrameSeconds));
-  for (long i = 0; i < maxFrames; ++i) {
+  // The condition may read the clock: it is asked after every frame, jumped or run.
+  for (long i = 0; i < maxFrames; i += Step(1)) {
     if (done()) return true;
-    Step();
   }
   return done();
 }

@@ -48,7 +48,8 @@ class HeadlessHost {
   bool RunUntil(const std::function<bool()>& done, double maxSeconds);
 
   /// When on, frames in which nothing would happen only advance the clock (same increments, so
-  /// the results are the same), which makes long waits cost next to nothing.
+  /// the results are the same), which makes long waits cost next to nothing; travelling things
+  /// that can run their physics steps ahead (Component::CoastFixedSteps) are jumped over too.
   void SetTimeJump(bool on) { timeJump = on; }
   bool TimeJump() const { return timeJump; }
   long FramesSkipped() const { return skipped; }
@@ -63,9 +64,9 @@ class HeadlessHost {
   Loop frameLoop;
   bool timeJump = false;
   long skipped = 0;
-  double skipUntil = 0.0;
 
-  void Step();
+  /// Runs or jumps over up to `maxFrames` frames; returns how many passed.
+  long Step(long maxFrames);
 };
 
 }  // namespace engine::headless
