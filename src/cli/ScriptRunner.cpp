@@ -598,6 +598,8 @@ void ScriptRunner::RunLine(const std::string& raw) {
       break;
     }
   }
+  // Scripts are UTF-8 text: a stray byte would reach the snapshot, which cannot print it.
+  if (!ValidUtf8(line)) throw ScriptError("the line is not valid UTF-8");
   auto words = Tokenize(line);
   if (words.empty()) return;
   auto it = commands.find(words[0]);
