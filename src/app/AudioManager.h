@@ -5,26 +5,14 @@
 
 #include "engine/Audio.h"
 #include "engine/Component.h"
+#include "rules/SoundIds.h"
 
 namespace brisquel {
 
 /// Plays the game's sounds: the music source, the effects source and the eleven effect clips.
-/// Lives on the central application object for the whole run.
-class AudioManager : public engine::Component {
+/// Lives on the central application object for the whole run; the sound ids are `SoundIds`.
+class AudioManager : public engine::Component, public SoundIds {
  public:
-  static constexpr int SOUND_BOARD_HIT = 0;
-  static constexpr int SOUND_DICE_ROLLING = 1;
-  static constexpr int SOUND_PIN_AT_FINISH = 2;
-  static constexpr int SOUND_GAME_FINISHED = 3;
-  static constexpr int SOUND_PIN_AT_START = 4;
-  static constexpr int SOUND_PIN_EAT = 5;
-  static constexpr int SOUND_PLAYER_FINISHED = 6;
-  static constexpr int SOUND_COINS_PURCHASED = 7;
-  static constexpr int SOUND_ROLL_SIX = 8;
-  static constexpr int SOUND_AVATAR_SELECTED = 9;
-  static constexpr int SOUND_NO_MOVE = 10;
-  static constexpr int kSoundCount = 11;
-
   /// The clip resource of each sound id, in id order.
   static constexpr std::array<const char*, kSoundCount> kClipPaths = {
       "Sounds/boardHit",   "Sounds/diceRolling",    "Sounds/pinAtFinish",    "Sounds/gameFinished",

@@ -3,16 +3,8 @@
 namespace brisquel {
 
 void EventManager::ResetStatics() {
-  onGameLeaved.Clear();
-  onSwitchPlayer.Clear();
-  onGameStart.Clear();
-  onGameEnd.Clear();
-  onRewardVideoLoaded.Clear();
-  onFlashSpeedOn.Clear();
-  onFlashSpeedOff.Clear();
-  onRewarded.Clear();
-  onEndTurn.Clear();
-  onPinMoved.Clear();
+  MatchEvents::ResetStatics();
+  AdsEvents::ResetStatics();
 }
 
 }  // namespace brisquel

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <string>
+
 #include "engine/Component.h"
 #include "engine/GameObject.h"
+#include "rules/MatchSettings.h"
 
 namespace brisquel {
 
@@ -11,18 +14,23 @@ class RemoteServicesManager;
 class AdsManager;
 class GameServicesManager;
 class EquipmentManager;
+class Pin;
+class Player;
 
 /// The central application object: brings the app up (collaborators, stored settings, first-run
 /// defaults, the initial equipment), follows the app into the background and back, and switches
-/// the interface to the game when a match starts. One per run, on the object that carries the
-/// other app-wide components.
+/// the interface to the game when a match starts, and answers what the match asks of the layers
+/// above it (`MatchEvents`: sounds, the seats panel, the flash-speed offer, the equipment in use,
+/// the rate counter, analytics). One per run, on the object that carries the other app-wide
+/// components.
 class GameManager : public engine::Component {
  public:
   static inline GameManager* instance = nullptr;
   /// 0 = sound on, 1 = muted (stored with the same coding under "SoundState").
   static inline int soundOn = 1;
   static inline int coins = 0;
-  static inline int GAME_MODE = 1;
+  /// The rule set; the match reads it as `MatchSettings::GAME_MODE`.
+  static inline int& GAME_MODE = MatchSettings::GAME_MODE;
   static inline int EQU_MODE = 0;
   static inline bool gamePaused = false;
 
@@ -42,6 +50,8 @@ class GameManager : public engine::Component {
 
   void Awake() override;
   void Start() override;
+  void OnEnable() override;
+  void OnDisable() override;
   void OnDestroy() override;
   void OnApplicationPause(bool paused) override;
 
@@ -71,6 +81,16 @@ class GameManager : public engine::Component {
   static constexpr int kLastToStart = 1000;
 
  private:
+  // What the match asks of the app, heard while this is the running game's central object.
+  void PlayMatchSound(int sound);
+  void ShowSeatsOn();
+  void OfferFlashSpeed();
+  void PrepareSeat(Player* seat);
+  void ShowPinDesign(Pin* pin);
+  void ShowAvatarOnPins(Player* seat);
+  void CountWin();
+  void LogMatchEvent(std::string name);
+
   void ApplyFirstRunDefaults();
   void GrantInitialEquipment();
 };

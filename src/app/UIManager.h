@@ -5,6 +5,7 @@
 
 #include "engine/Component.h"
 #include "engine/GameObject.h"
+#include "rules/MatchSettings.h"
 
 namespace engine {
 class Text;
@@ -24,7 +25,8 @@ class EquipmentManager;
 class UIManager : public engine::Component {
  public:
   static inline bool gameQuit = false;
-  static inline std::array<bool, 4> enabledPlayers{};
+  /// The seats switched on; the match reads them as `MatchSettings::enabledPlayers`.
+  static inline std::array<bool, 4>& enabledPlayers = MatchSettings::enabledPlayers;
   static inline int enabledPlayersCount = 4;
   static inline bool animateCoins = false;
 

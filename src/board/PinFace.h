@@ -2,6 +2,7 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "rules/PinFaceView.h"
 
 namespace brisquel {
 
@@ -10,7 +11,7 @@ namespace brisquel {
 /// light tint of the seat's colour so that it reads as part of the piece; the seat's avatars (on
 /// the avatar pin design) keep their own colours. On each pin's avatar image; its pin tells it
 /// the design whenever the pin's picture changes.
-class PinFace : public engine::Component {
+class PinFace : public PinFaceView {
  public:
   /// Where a design's face is in the design's picture: its centre (0 to 100 from the top-left
   /// corner, as the pictures are drawn), its diameter in the same units and its height over its
@@ -28,7 +29,7 @@ class PinFace : public engine::Component {
   engine::Vec2 figureSize;
 
   /// Places and tints the picture for pin design `design` (0-based).
-  void ShowDesign(int design);
+  void ShowDesign(int design) override;
 };
 
 }  // namespace brisquel

@@ -5,11 +5,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/EventManager.h"
-#include "app/GameManager.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
+#include "rules/MatchEvents.h"
+#include "rules/Player.h"
+#include "rules/PlayersManager.h"
 #include "rules/SaturatingAdd.h"
 
 namespace brisquel {
@@ -41,21 +42,24 @@ void DiceReport::Awake() {
 }
 
 void DiceReport::OnEnable() {
-  EventManager::onGameStart += Bind<&DiceReport::StartMatch>(this);
-  EventManager::onGameEnd += Bind<&DiceReport::EndMatch>(this);
-  EventManager::onGameLeaved += Bind<&DiceReport::EndMatch>(this);
+  MatchEvents::onGameStart += Bind<&DiceReport::StartMatch>(this);
+  MatchEvents::onGameEnd += Bind<&DiceReport::EndMatch>(this);
+  MatchEvents::onGameLeaved += Bind<&DiceReport::EndMatch>(this);
 }
 
 void DiceReport::OnDisable() {
-  EventManager::onGameStart -= Bind<&DiceReport::StartMatch>(this);
-  EventManager::onGameEnd -= Bind<&DiceReport::EndMatch>(this);
-  EventManager::onGameLeaved -= Bind<&DiceReport::EndMatch>(this);
+  MatchEvents::onGameStart -= Bind<&DiceReport::StartMatch>(this);
+  MatchEvents::onGameEnd -= Bind<&DiceReport::EndMatch>(this);
+  MatchEvents::onGameLeaved -= Bind<&DiceReport::EndMatch>(this);
 }
 
-DiceReport* DiceReport::Of(GameManager* game) {
-  if (!game) game = GameManager::instance;
-  if (!game) return nullptr;
-  engine::GameObject& root = game->gameObject();
+DiceReport* DiceReport::Of(engine::Component* central) {
+  // The match director sits on the central object.
+  for (std::size_t s = 0; !central && s < PlayersManager::allPlayers.size(); ++s) {
+    if (Player* seat = PlayersManager::allPlayers[s]) central = seat->pManager;
+  }
+  if (!central) return nullptr;
+  engine::GameObject& root = central->gameObject();
   if (DiceReport* report = root.GetComponent<DiceReport>()) return report;
   return &root.AddComponent<DiceReport>();
 }

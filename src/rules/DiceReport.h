@@ -11,8 +11,6 @@
 
 namespace brisquel {
 
-class GameManager;
-
 /// What one seat's die drew: each face as the die drew it, before the CPU strength rule, and how
 /// many of the sixes that rule replaced. The face shown after a replaced six is the rule's, not
 /// the die's, so it is not counted as a face.
@@ -43,9 +41,11 @@ class DiceReport : public engine::Component {
   void OnEnable() override;
   void OnDisable() override;
 
-  /// The report on `game`'s object, added there when it has none; null without a central object.
-  static DiceReport* Of(GameManager* game);
-  /// The report of the running game (`GameManager::instance`), made on first use.
+  /// The report on the object of `central` (a component of the central object), added there when
+  /// it has none; null without a central object.
+  static DiceReport* Of(engine::Component* central);
+  /// The report of the running game (on the object of its seats' match director), made on first
+  /// use.
   static DiceReport* Current() { return Of(nullptr); }
 
   /// Counts a throw of seat `playerId` (1 to 4) whose die drew `face` (1 to 6); `replaced` when

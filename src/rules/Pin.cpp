@@ -3,10 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "app/AudioManager.h"
-#include "app/EventManager.h"
-#include "app/GameManager.h"
-#include "board/PinFace.h"
+#include "engine/Audio.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
@@ -15,11 +12,13 @@
 #include "engine/ui/Image.h"
 #include "rules/BoardLayout.h"
 #include "rules/LocalStats.h"
+#include "rules/MatchEvents.h"
+#include "rules/PinFaceView.h"
 #include "rules/PinMotion.h"
 #include "rules/Player.h"
 #include "rules/PlayersManager.h"
 #include "rules/SaturatingAdd.h"
-#include "shop/EquipmentManager.h"
+#include "rules/SoundIds.h"
 
 namespace brisquel {
 
@@ -34,23 +33,18 @@ constexpr int kLastTrackField = 39;
 
 void Pin::Start() {
   started = true;
-  if (!gameManager) {
-    gameManager = GameManager::instance;
-    if (gameManager) {
-      playersManager = gameManager->gameObject().GetComponent<PlayersManager>();
-      audioManager = gameManager->audioManager;
-    }
-    pauseSmall = 0.5f;
-  }
-  SetPinSprite(EquipmentManager::activePin);
+  if (!playersManager && player) playersManager = player->pManager;
+  pauseSmall = 0.5f;
+  // The design in use is the shop's; it answers by showing it.
+  MatchEvents::onPinShown.Raise(this);
   newSize = {1.2f, 1.2f};
   if (pin) pin->localPosition = homePos;
 }
 
 void Pin::OnEnable() {
   FLASH_SPEED = false;
-  EventManager::onFlashSpeedOn += Bind<&Pin::TriggerFlashSpeedOn>(this);
-  EventManager::onFlashSpeedOff += Bind<&Pin::TriggerFlashSpeedOff>(this);
+  MatchEvents::onFlashSpeedOn += Bind<&Pin::TriggerFlashSpeedOn>(this);
+  MatchEvents::onFlashSpeedOff += Bind<&Pin::TriggerFlashSpeedOff>(this);
   speed = kSpeed;
   speed1 = kSpeedYard;
 }
@@ -59,8 +53,8 @@ void Pin::OnDisable() {
   FLASH_SPEED = false;
   speed = kSpeed;
   speed1 = kSpeedYard;
-  EventManager::onFlashSpeedOn -= Bind<&Pin::TriggerFlashSpeedOn>(this);
-  EventManager::onFlashSpeedOff -= Bind<&Pin::TriggerFlashSpeedOff>(this);
+  MatchEvents::onFlashSpeedOn -= Bind<&Pin::TriggerFlashSpeedOn>(this);
+  MatchEvents::onFlashSpeedOff -= Bind<&Pin::TriggerFlashSpeedOff>(this);
   if (effect) effect->SetActive(false);
   StopAllSteps();
 }
@@ -150,8 +144,8 @@ void Pin::MoveAlongPath() {
   // The piece swells between two fields and shrinks back on each.
   pin->localScale = {1.0f, 1.0f};
   if (steps < player->finalSide) {
-    if (!sameField && !FLASH_SPEED && audioManager) {
-      audioManager->Play(AudioManager::SOUND_BOARD_HIT);
+    if (!sameField && !FLASH_SPEED && Effects()) {
+      MatchEvents::PlaySound(SoundIds::SOUND_BOARD_HIT);
       audioPlaying = true;
       StartStep(WaitForAudioStop());
     }
@@ -166,7 +160,7 @@ void Pin::MoveAlongPath() {
 void Pin::CompleteMove() {
   move = false;
   if (selector) selector->SetActive(false);
-  if (!sameField && !FLASH_SPEED && audioManager) audioManager->Play(AudioManager::SOUND_BOARD_HIT);
+  if (!sameField && !FLASH_SPEED && Effects()) MatchEvents::PlaySound(SoundIds::SOUND_BOARD_HIT);
   sameField = true;
   steps = 0;
   if (pinPos >= kFirstFinishField) {
@@ -177,16 +171,16 @@ void Pin::CompleteMove() {
     }
     std::sort(player->ocupiedPositions.begin(), player->ocupiedPositions.end());
     ShowEffect();
-    if (audioManager) audioManager->Play(AudioManager::SOUND_PIN_AT_FINISH);
+    if (Effects()) MatchEvents::PlaySound(SoundIds::SOUND_PIN_AT_FINISH);
     SetIsFinalPinPosition();
     if (pinFinalPos && player->HOME_PLAYER && PlayersManager::FLASH_SPEED_ON) {
       PlayersManager::FLASH_SPEED_ON = false;
-      EventManager::TriggerFlashSpeedOff();
+      MatchEvents::TriggerFlashSpeedOff();
     }
   }
   if (IsPinsToEat()) {
     for (Pin* struck : toEat) struck->GoToHome();
-    if (audioManager) audioManager->Play(AudioManager::SOUND_PIN_EAT);
+    if (Effects()) MatchEvents::PlaySound(SoundIds::SOUND_PIN_EAT);
     PIN_GONE_HOME = true;
     Wake();
     return;
@@ -215,10 +209,10 @@ void Pin::Enter() {
   if (selector) selector->SetActive(false);
   pinPos = 0;
   steps = 0;
-  if (audioManager) audioManager->Play(AudioManager::SOUND_PIN_AT_START);
+  if (Effects()) MatchEvents::PlaySound(SoundIds::SOUND_PIN_AT_START);
   if (IsPinsToEat()) {
     for (Pin* struck : toEat) struck->GoToHome();
-    if (audioManager) audioManager->Play(AudioManager::SOUND_PIN_EAT);
+    if (Effects()) MatchEvents::PlaySound(SoundIds::SOUND_PIN_EAT);
     PIN_START_GONE_HOME = true;
     Wake();
     return;
@@ -332,7 +326,7 @@ void Pin::Reset(int) {
   sameField = true;
   step = step1 = 0.0f;
   audioPlaying = false;
-  if (audioManager && audioManager->sfxAudio) audioManager->sfxAudio->Stop();
+  if (engine::AudioSource* sfx = Effects()) sfx->Stop();
 }
 
 void Pin::StopMotion() {
@@ -363,12 +357,16 @@ engine::Step Pin::PinAction(int actionType) {
 }
 
 engine::Step Pin::WaitForAudioStop() {
-  engine::AudioSource* sfx = audioManager ? audioManager->sfxAudio : nullptr;
+  engine::AudioSource* sfx = Effects();
   if (sfx && sfx->isPlaying())
     co_await engine::WaitWhile{[sfx] { return sfx->isPlaying(); }};
   else
     co_await engine::WaitSeconds{0.02f};
   audioPlaying = false;
+}
+
+engine::AudioSource* Pin::Effects() const {
+  return playersManager ? playersManager->sfxAudio : nullptr;
 }
 
 engine::Step Pin::CloseEffect() {

@@ -7,15 +7,14 @@
 #include "engine/Math.h"
 
 namespace engine {
+class AudioSource;
 class Button;
 class Image;
 }  // namespace engine
 
 namespace brisquel {
 
-class AudioManager;
-class GameManager;
-class PinFace;
+class PinFaceView;
 class PinMotion;
 class Player;
 class PlayersManager;
@@ -39,7 +38,7 @@ class Pin : public engine::Component {
   engine::GameObject* selector = nullptr;
   engine::Image* pinSprite = nullptr;
   /// The avatar picture on the piece, placed on the face of each design.
-  PinFace* face = nullptr;
+  PinFaceView* face = nullptr;
   engine::GameObject* effect = nullptr;
   /// What a tap on the piece reaches; the piece is touchable while it is interactable.
   engine::Button* pinButton = nullptr;
@@ -67,9 +66,8 @@ class Pin : public engine::Component {
   /// Seconds before a CPU seat decides after a move; flash speed leaves it alone.
   float pauseSmall = 0.5f;
 
-  GameManager* gameManager = nullptr;
+  /// The match director, on the central object; the pin takes its seat's when none is wired.
   PlayersManager* playersManager = nullptr;
-  AudioManager* audioManager = nullptr;
   /// The board's runner of the physics step, and this pin's slot in PlayersManager.allPins.
   PinMotion* motion = nullptr;
   int slot = 0;
@@ -121,6 +119,8 @@ class Pin : public engine::Component {
  private:
   engine::Step PinAction(int actionType);
   engine::Step WaitForAudioStop();
+  /// The effects source the pin's sounds play on, or none when nothing plays them.
+  engine::AudioSource* Effects() const;
   engine::Step CloseEffect();
 
   void MoveAlongPath();

@@ -4,35 +4,35 @@
 
 #include <algorithm>
 
-#include "app/AudioManager.h"
-#include "app/EventManager.h"
-#include "app/GameManager.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "rules/LocalStats.h"
+#include "rules/MatchEvents.h"
+#include "rules/MatchSettings.h"
 #include "rules/Pin.h"
 #include "rules/PlayersManager.h"
 #include "rules/SaturatingAdd.h"
+#include "rules/SoundIds.h"
 #include "rules/WinnerManager.h"
-#include "shop/EquipmentManager.h"
 
 namespace brisquel {
 
 using Action = ActionManager::Action;
 
 void Player::Start() {
-  if (!gManager) gManager = GameManager::instance;
+  // Both sit on the central object, so either finds the other.
+  if (!gManager) gManager = pManager;
   if (!pManager && gManager) pManager = gManager->gameObject().GetComponent<PlayersManager>();
 }
 
 void Player::OnEnable() {
   firstPlayerSet = false;
-  EventManager::onGameEnd += Bind<&Player::TriggerGameEnd>(this);
-  EventManager::onGameLeaved += Bind<&Player::TriggerGameLeaved>(this);
-  EventManager::onFlashSpeedOn += Bind<&Player::TriggerFlashSpeedOn>(this);
-  EventManager::onFlashSpeedOff += Bind<&Player::TriggerFlashSpeedOff>(this);
+  MatchEvents::onGameEnd += Bind<&Player::TriggerGameEnd>(this);
+  MatchEvents::onGameLeaved += Bind<&Player::TriggerGameLeaved>(this);
+  MatchEvents::onFlashSpeedOn += Bind<&Player::TriggerFlashSpeedOn>(this);
+  MatchEvents::onFlashSpeedOff += Bind<&Player::TriggerFlashSpeedOff>(this);
   for (Pin* p : pins) {
     if (p) p->gameObject().SetActive(true);
   }
@@ -40,10 +40,10 @@ void Player::OnEnable() {
 }
 
 void Player::OnDisable() {
-  EventManager::onGameEnd -= Bind<&Player::TriggerGameEnd>(this);
-  EventManager::onGameLeaved -= Bind<&Player::TriggerGameLeaved>(this);
-  EventManager::onFlashSpeedOn -= Bind<&Player::TriggerFlashSpeedOn>(this);
-  EventManager::onFlashSpeedOff -= Bind<&Player::TriggerFlashSpeedOff>(this);
+  MatchEvents::onGameEnd -= Bind<&Player::TriggerGameEnd>(this);
+  MatchEvents::onGameLeaved -= Bind<&Player::TriggerGameLeaved>(this);
+  MatchEvents::onFlashSpeedOn -= Bind<&Player::TriggerFlashSpeedOn>(this);
+  MatchEvents::onFlashSpeedOff -= Bind<&Player::TriggerFlashSpeedOff>(this);
   for (Pin* p : pins) {
     if (p) p->gameObject().SetActive(false);
   }
@@ -99,9 +99,7 @@ void Player::LostThrow(bool reset) {
     PLAYER_MOVE_COUNT = 0;
     DICE_THROW_REPEAT = 0;
   }
-  if (AudioManager* audio = gManager ? gManager->audioManager : nullptr) {
-    audio->Play(AudioManager::SOUND_NO_MOVE);
-  }
+  MatchEvents::PlaySound(SoundIds::SOUND_NO_MOVE);
   StartStep(DelayedAction());
 }
 
@@ -116,7 +114,7 @@ void Player::MovePin(Pin* pin, int index) {
 
 void Player::PerformDiceAction(Action action) {
   StopAllSteps();
-  int rules = GameManager::GAME_MODE;
+  int rules = MatchSettings::GAME_MODE;
   switch (action) {
     case Action::ThrowAgain:
       if (isCPu) {
@@ -233,7 +231,7 @@ void Player::PerformPinAction(Action action) {
 }
 
 void Player::RaiseSwitchPlayer() {
-  EventManager::TriggerSwitchPlayer(GetNextPlayer(PlayersManager::ACTIVE_PLAYER));
+  MatchEvents::TriggerSwitchPlayer(GetNextPlayer(PlayersManager::ACTIVE_PLAYER));
 }
 
 engine::Step Player::DelayedPinAction(int index) {
@@ -279,9 +277,7 @@ int Player::GetNextPlayer(int activePlayer) const {
 }
 
 void Player::SetPlace() {
-  if (AudioManager* audio = gManager ? gManager->audioManager : nullptr) {
-    audio->Play(AudioManager::SOUND_PLAYER_FINISHED);
-  }
+  MatchEvents::PlaySound(SoundIds::SOUND_PLAYER_FINISHED);
   ShowDice(false);
   PLACE = pManager ? pManager->CalculateFinishedCount() : 0;
   WinnerManager* winners =
@@ -307,10 +303,9 @@ void Player::SetAvatar(const engine::Handle<engine::Sprite>& s) {
     image->sprite = s;
     image->SetAllDirty();
   }
-  // The avatar pin design shows the seat's avatar, so a new avatar goes onto the pins at once.
-  if (EquipmentManager::activePin == EquipmentManager::kAvatarPinDesign && pManager) {
-    pManager->SetPinAvatars(playerId);
-  }
+  // The avatar pin design shows the seat's avatar, so a new avatar goes onto the pins at once;
+  // the design in use is the shop's.
+  MatchEvents::onAvatarShown.Raise(this);
 }
 
 void Player::SetPinAvatar() {

@@ -8,6 +8,7 @@
 #include "engine/Math.h"
 #include "engine/Resources.h"
 #include "rules/ActionManager.h"
+#include "rules/MatchSettings.h"
 
 namespace engine {
 class Button;
@@ -18,7 +19,6 @@ struct Sprite;
 
 namespace brisquel {
 
-class GameManager;
 class Pin;
 class PlayersManager;
 
@@ -30,7 +30,7 @@ class PlayersManager;
 class Player : public engine::Component {
  public:
   static inline bool firstPlayerSet = false;
-  static inline int AI_CONTROL = 3;
+  static inline int& AI_CONTROL = MatchSettings::AI_CONTROL;
   static inline int HOME_PLAYER_BOOST = 0;
   static inline int DICE_ONE_BLOCKED = 0;
 
@@ -79,7 +79,8 @@ class Player : public engine::Component {
   float pauseSmall = 0.5f;
   float pauseSwitch = 0.75f;
   bool FLASH_SPEED = false;
-  GameManager* gManager = nullptr;
+  /// A component of the central object, where the match's winner records and dice report are.
+  engine::Component* gManager = nullptr;
   PlayersManager* pManager = nullptr;
   Tally tally;
 

@@ -3,10 +3,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/AudioManager.h"
-#include "app/GameManager.h"
-#include "app/UIManager.h"
-#include "board/effects/DiceGlowHelper.h"
 #include "engine/GameObject.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
@@ -14,19 +10,19 @@
 #include "engine/ui/Image.h"
 #include "rules/DiceReport.h"
 #include "rules/LocalStats.h"
+#include "rules/MatchEvents.h"
 #include "rules/Player.h"
 #include "rules/PlayersManager.h"
 #include "rules/SaturatingAdd.h"
-#include "services/AdsManager.h"
-#include "shop/EquipmentManager.h"
+#include "rules/SoundIds.h"
 
 namespace brisquel {
 
 void Player::Init() {
-  SetDice(EquipmentManager::activeBall);
+  // The die design in use is the shop's, the glow behind the die the board's.
+  MatchEvents::onSeatPrepared.Raise(this);
   am = ActionManager{};
   SetWaits(false);
-  DiceGlowHelper::firstRun = false;
   SIX_ROLLS_COUNT = 0;
 }
 
@@ -60,12 +56,7 @@ void Player::OnDiceClicked() {
   if (!PlayersManager::firstDiceTouched) {
     // The first throw of a match offers flash speed when a CPU seat plays.
     if (pManager && pManager->LoadFlashVideo()) {
-      UIManager* ui = gManager ? gManager->uiManager : nullptr;
-      if (AdsManager::rewardVideoReady) {
-        if (ui && ui->buttonFlashVideo) ui->buttonFlashVideo->SetActive(true);
-      } else if (AdsManager* ads = gManager ? gManager->GetAdsManager() : nullptr) {
-        ads->RequestRewardBasedVideo();
-      }
+      MatchEvents::onFlashOffered.Raise();
     }
     PlayersManager::firstDiceTouched = true;
   }
@@ -109,9 +100,8 @@ bool Player::ThrowSixOverride() const {
 }
 
 engine::Step Player::RollTheDice() {
-  AudioManager* audio = gManager ? gManager->audioManager : nullptr;
   ShowGlow(false);
-  if (!FLASH_SPEED && audio) audio->Play(AudioManager::SOUND_DICE_ROLLING);
+  if (!FLASH_SPEED) MatchEvents::PlaySound(SoundIds::SOUND_DICE_ROLLING);
   for (const auto& frame : diceSides) {
     ShowDiceFace(frame);
     co_await engine::WaitSeconds{delay};
@@ -137,7 +127,7 @@ engine::Step Player::RollTheDice() {
       LocalStats::SIX = SaturatingAdd(LocalStats::SIX, 1);
       LocalStats::SaveLocalStats();
     }
-    if (!replaced && audio) audio->Play(AudioManager::SOUND_ROLL_SIX);
+    if (!replaced) MatchEvents::PlaySound(SoundIds::SOUND_ROLL_SIX);
   }
   if (finalSide == 6) ++tally.sixesShown;
   // The report keeps the die's own draw, so a fair die reads fair under the strength rule.

@@ -4,9 +4,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/GameManager.h"
 #include "engine/GameObject.h"
 #include "rules/BoardLayout.h"
+#include "rules/MatchSettings.h"
 #include "rules/Pin.h"
 #include "rules/Player.h"
 #include "rules/PlayersManager.h"
@@ -21,10 +21,10 @@ int Target(const Player& seat, const Pin& p) {
   return p.pinPos + seat.finalSide;
 }
 bool Obliged() {
-  return GameManager::GAME_MODE == 2 || GameManager::GAME_MODE == 3;
+  return MatchSettings::GAME_MODE == 2 || MatchSettings::GAME_MODE == 3;
 }
 bool MustStrike() {
-  return GameManager::GAME_MODE == 3;
+  return MatchSettings::GAME_MODE == 3;
 }
 }  // namespace
 
@@ -187,7 +187,7 @@ int Player::MarkPins(int dice) {
         Unmark(*p);
       }
     } else {
-      if (GameManager::GAME_MODE == 1) {
+      if (MatchSettings::GAME_MODE == 1) {
         if (p->pinAtYard) {
           Mark(*p);
           ++count;

@@ -1,8 +1,5 @@
 #include "rules/PlayersManager.h"
 
-#include "app/EventManager.h"
-#include "app/GameManager.h"
-#include "app/UIManager.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -12,10 +9,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Toggle.h"
+#include "rules/MatchEvents.h"
+#include "rules/MatchSettings.h"
 #include "rules/Pin.h"
 #include "rules/Player.h"
 #include "rules/WinnerManager.h"
-#include "services/AdsManager.h"
 
 namespace brisquel {
 
@@ -33,7 +31,6 @@ engine::Image* ImageOf(engine::Button* button) {
 }  // namespace
 
 void PlayersManager::Start() {
-  if (!gameManager) gameManager = GameManager::instance;
   pauseSwitch = kCpuStartWait;
   allPlayers = {player1, player2, player3, player4};
   for (std::size_t s = 0; s < allPlayers.size(); ++s) {
@@ -43,28 +40,23 @@ void PlayersManager::Start() {
   }
   LoadMode();
   SetMode();
-  if (UIManager* ui = gameManager ? gameManager->uiManager : nullptr) {
-    ui->PlayerOneEnabledChanged(UIManager::enabledPlayers[0]);
-    ui->PlayerTwoEnabledChanged(UIManager::enabledPlayers[1]);
-    ui->PlayerThreeEnabledChanged(UIManager::enabledPlayers[2]);
-    ui->PlayerFourEnabledChanged(UIManager::enabledPlayers[3]);
-  }
+  MatchEvents::onSeatsLoaded.Raise();
   soundReady = true;
   FLASH_SPEED_ON = false;
 }
 
 void PlayersManager::OnEnable() {
-  EventManager::onSwitchPlayer += Bind<&PlayersManager::TriggerSwitchPlayer>(this);
-  EventManager::onGameStart += Bind<&PlayersManager::TriggerGameStart>(this);
-  EventManager::onGameLeaved += Bind<&PlayersManager::TriggerGameLeaved>(this);
-  EventManager::onFlashSpeedOff += Bind<&PlayersManager::TriggerFlashSpeedOff>(this);
+  MatchEvents::onSwitchPlayer += Bind<&PlayersManager::TriggerSwitchPlayer>(this);
+  MatchEvents::onGameStart += Bind<&PlayersManager::TriggerGameStart>(this);
+  MatchEvents::onGameLeaved += Bind<&PlayersManager::TriggerGameLeaved>(this);
+  MatchEvents::onFlashSpeedOff += Bind<&PlayersManager::TriggerFlashSpeedOff>(this);
 }
 
 void PlayersManager::OnDisable() {
-  EventManager::onSwitchPlayer -= Bind<&PlayersManager::TriggerSwitchPlayer>(this);
-  EventManager::onGameStart -= Bind<&PlayersManager::TriggerGameStart>(this);
-  EventManager::onGameLeaved -= Bind<&PlayersManager::TriggerGameLeaved>(this);
-  EventManager::onFlashSpeedOff -= Bind<&PlayersManager::TriggerFlashSpeedOff>(this);
+  MatchEvents::onSwitchPlayer -= Bind<&PlayersManager::TriggerSwitchPlayer>(this);
+  MatchEvents::onGameStart -= Bind<&PlayersManager::TriggerGameStart>(this);
+  MatchEvents::onGameLeaved -= Bind<&PlayersManager::TriggerGameLeaved>(this);
+  MatchEvents::onFlashSpeedOff -= Bind<&PlayersManager::TriggerFlashSpeedOff>(this);
   StopAllSteps();
 }
 
@@ -127,11 +119,11 @@ void PlayersManager::SetMode() {
   }
   for (std::size_t i = 0; i < 4; ++i) {
     if (toggles[i] && toggles[i]->isOn()) {
-      UIManager::enabledPlayers[i] = true;
+      MatchSettings::enabledPlayers[i] = true;
       int avatar = engine::Prefs::GetInt(kSeats[i].avatarKey);
       if (allPlayers[i]) allPlayers[i]->isCPu = avatar > kLastPersonAvatar;
     } else {
-      UIManager::enabledPlayers[i] = false;
+      MatchSettings::enabledPlayers[i] = false;
     }
   }
 }
@@ -157,7 +149,7 @@ void PlayersManager::SetPlayers() {
   auto names = DefaultNames();
   for (std::size_t i = 0; i < 4; ++i) {
     Player* seat = allPlayers[i];
-    bool enabled = UIManager::enabledPlayers[i];
+    bool enabled = MatchSettings::enabledPlayers[i];
     if (seat) {
       if (enabled) {
         int id = static_cast<int>(i) + 1;
@@ -170,11 +162,8 @@ void PlayersManager::SetPlayers() {
     }
     if (avatars[i]) avatars[i]->SetActive(enabled);
   }
-  if (auto* winners =
-          gameManager ? gameManager->gameObject().GetComponent<WinnerManager>() : nullptr) {
-    winners->ResetWinners();
-  }
-  if (gameManager) gameManager->LoadGameMode();
+  if (auto* winners = gameObject().GetComponent<WinnerManager>()) winners->ResetWinners();
+  MatchEvents::onMatchSetUp.Raise();
 }
 
 void PlayersManager::TriggerGameStart() {
@@ -205,7 +194,7 @@ void PlayersManager::TriggerSwitchPlayer(int next) {
   }
   int finished = CalculateFinishedCount();
   if (static_cast<int>(activePlayers.size()) == finished + 1) {
-    EventManager::TriggerGameEnd();
+    MatchEvents::TriggerGameEnd();
     return;
   }
   Player* current = Seat(ACTIVE_PLAYER);
@@ -215,7 +204,7 @@ void PlayersManager::TriggerSwitchPlayer(int next) {
       int candidate = (ACTIVE_PLAYER - 1 + k) % 4 + 1;
       Player* seat = Seat(candidate);
       if (seat && !seat->PLAYER_FINISHED &&
-          UIManager::enabledPlayers[static_cast<std::size_t>(candidate - 1)]) {
+          MatchSettings::enabledPlayers[static_cast<std::size_t>(candidate - 1)]) {
         ACTIVE_PLAYER = candidate;
         break;
       }
@@ -262,12 +251,7 @@ void PlayersManager::TriggerFlashSpeedOff() {
 }
 
 void PlayersManager::OfferFlashVideo() {
-  if (AdsManager::rewardVideoReady) {
-    UIManager* ui = gameManager ? gameManager->uiManager : nullptr;
-    if (ui && ui->buttonFlashVideo) ui->buttonFlashVideo->SetActive(true);
-  } else if (AdsManager* ads = gameManager ? gameManager->GetAdsManager() : nullptr) {
-    ads->RequestRewardBasedVideo();
-  }
+  MatchEvents::onFlashOffered.Raise();
 }
 
 int PlayersManager::CalculateFinishedCount() const {

@@ -7,8 +7,10 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "rules/MatchSettings.h"
 
 namespace engine {
+class AudioSource;
 class Button;
 class Image;
 class InputField;
@@ -17,7 +19,6 @@ class Toggle;
 
 namespace brisquel {
 
-class GameManager;
 class Player;
 class Pin;
 
@@ -33,8 +34,8 @@ class PlayersManager : public engine::Component {
   static inline std::vector<int> activePlayers;
   static inline int ACTIVE_PLAYER = 1;
   static inline int CURRENT_GAME_MODE = 0;
-  static inline int AUTO_MOVE = 0;
-  static inline bool FLASH_SPEED_ON = false;
+  static inline int& AUTO_MOVE = MatchSettings::AUTO_MOVE;
+  static inline bool& FLASH_SPEED_ON = MatchSettings::FLASH_SPEED_ON;
   static inline bool LOAD_FLASH_VIDEO = false;
   static inline bool soundReady = false;
   static inline bool firstDiceTouched = false;
@@ -87,7 +88,8 @@ class PlayersManager : public engine::Component {
   std::array<engine::Vec2, 4> homeFields{};
   /// The avatar image on each pin, seat-major (p1PinAvatar1 … p4PinAvatar4).
   std::array<engine::Image*, 16> pinAvatars{};
-  GameManager* gameManager = nullptr;
+  /// The effects source the match's sounds play on; pins wait on it for a field's hit to end.
+  engine::AudioSource* sfxAudio = nullptr;
   float pauseSwitch = kCpuStartWait;
 
   void Start() override;

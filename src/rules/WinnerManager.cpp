@@ -2,18 +2,13 @@
 
 #include <string>
 
-#include "app/AudioManager.h"
-#include "app/GameManager.h"
-#include "app/UIManager.h"
 #include "engine/GameObject.h"
-#include "engine/Prefs.h"
 #include "engine/Resources.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "rules/MatchEvents.h"
 #include "rules/Player.h"
 #include "rules/PlayersManager.h"
-#include "rules/SaturatingAdd.h"
-#include "services/RemoteServicesManager.h"
 
 namespace brisquel {
 
@@ -32,18 +27,10 @@ void WinnerManager::Awake() {
   }
 }
 
-void WinnerManager::Start() {
-  if (!gManager) gManager = gameObject().GetComponent<GameManager>();
-}
-
-GameManager* WinnerManager::Game() const {
-  return gManager ? gManager : GameManager::instance;
-}
-
 int WinnerManager::CalculateAward(int place) {
   int seats = PlayersManager::CURRENT_GAME_MODE;
   if (place == 1) {
-    if (GameManager* game = Game()) game->rateCounter += 1;
+    MatchEvents::onWinAwarded.Raise();
     return 100;
   }
   if (place == 2 && (seats == 3 || seats == 4)) return 50;
@@ -53,25 +40,18 @@ int WinnerManager::CalculateAward(int place) {
 
 void WinnerManager::SetPlayerPlace(int playerId, int place, bool homePlayer, bool isCPU) {
   if (homePlayer && !isCPU) {
-    if (place >= 1 && place <= 3) {
-      oldCoins = GameManager::coins;
-      GameManager::coins = SaturatingAdd(GameManager::coins, CalculateAward(place));
-      // Stored at once, so the award stays even if the match is then left.
-      engine::Prefs::SetInt("Coins", GameManager::coins);
-      engine::Prefs::Save();
-    } else {
-      // Nothing was earned, so nothing counts up.
-      oldCoins = GameManager::coins;
-    }
+    // Nothing is earned outside the first three places.
+    int award = place >= 1 && place <= 3 ? CalculateAward(place) : 0;
+    MatchEvents::onHomePersonPlaced.Raise(place, award);
     int persons = 0;
     for (Player* p : PlayersManager::allPlayers) {
       if (p && p->gameObject().activeInHierarchy() && !p->isCPu) ++persons;
     }
     if (persons == 1) {
       if (place == 1)
-        RemoteServicesManager::LogEvent("HOME_PLAYER_WIN");
+        MatchEvents::onLogEvent.Raise("HOME_PLAYER_WIN");
       else if (place >= 2 && place <= 4)
-        RemoteServicesManager::LogEvent("HOME_PLAYER_LOSE");
+        MatchEvents::onLogEvent.Raise("HOME_PLAYER_LOSE");
     }
   }
   if (playerId < 1 || playerId > 4 || place < 1 || place > 4) return;
@@ -104,37 +84,16 @@ void WinnerManager::SetWinner(const engine::Text* winnerNameText, int id, bool h
 
 void WinnerManager::ShowWinner() {
   if (winner) winner->SetActive(true);
-  UIManager::animateCoins = true;
+  MatchEvents::onWinnerShown.Raise();
 }
 
 void WinnerManager::ResetWinners() {
   // A match in which the local person earns nothing shows the balance as it is.
-  oldCoins = GameManager::coins;
+  MatchEvents::onWinnersReset.Raise();
   for (engine::GameObject* badge : Badges()) {
     if (badge) badge->SetActive(false);
   }
   if (winner) winner->SetActive(false);
-}
-
-bool WinnerManager::NeedsFrames() const {
-  return UIManager::animateCoins;
-}
-
-void WinnerManager::Update() {
-  if (!UIManager::animateCoins) return;
-  GameManager* game = Game();
-  if (oldCoins < GameManager::coins) {
-    oldCoins += 1;
-    if (game) game->UpdateUIValues(oldCoins);
-    return;
-  }
-  if (game && game->audioManager) game->audioManager->Play(AudioManager::SOUND_COINS_PURCHASED);
-  UIManager::animateCoins = false;
-}
-
-void WinnerManager::OnDisable() {
-  UIManager::animateCoins = false;
-  if (GameManager* game = Game()) game->UpdateUIValues(GameManager::coins);
 }
 
 }  // namespace brisquel

@@ -12,12 +12,10 @@ class Text;
 
 namespace brisquel {
 
-class GameManager;
-
-/// Places and the winner display: shows each seat's place badge as it finishes, pays the local
-/// person's coins for a good place, names the winner on the winner panel (crown for the home
-/// seat, trophy otherwise) and counts the coins up on screen, one a frame, when the panel opens.
-/// On the central application object for the whole run.
+/// Places and the winner display: shows each seat's place badge as it finishes, works out the
+/// local person's coins for a good place (the balance is the app's: it hears the award), and
+/// names the winner on the winner panel (crown for the home seat, trophy otherwise). On the
+/// central application object for the whole run.
 class WinnerManager : public engine::Component {
  public:
   /// The home seat takes part in the match.
@@ -41,15 +39,8 @@ class WinnerManager : public engine::Component {
   engine::Text* win3Text = nullptr;
   engine::Text* win4Text = nullptr;
   std::array<engine::Color, 4> playerColors{};
-  /// Where the on-screen coin count-up starts.
-  int oldCoins = 0;
-  GameManager* gManager = nullptr;
 
   void Awake() override;
-  void Start() override;
-  void Update() override;
-  void OnDisable() override;
-  bool NeedsFrames() const override;
 
   void SetPlayerPlace(int playerId, int place, bool homePlayer, bool isCPU);
   void SetWinner(const engine::Text* winnerNameText, int id, bool homePlayer);
@@ -63,9 +54,6 @@ class WinnerManager : public engine::Component {
   }
 
   static void ResetStatics() { youActive = false; }
-
- private:
-  GameManager* Game() const;
 };
 
 }  // namespace brisquel

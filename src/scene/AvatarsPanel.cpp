@@ -36,7 +36,7 @@ void BuildAvatarsPanel(engine::GameObject& canvas, UIManager& ui, PlayersManager
   ui.panelAvatars = &Panel(canvas, "panelAvatars", "PanelAvatars", false);
   engine::GameObject& panel = *ui.panelAvatars;
   auto& loader = panel.AddComponent<AvatarsLoader>();
-  loader.gManager = players.gameManager;
+  loader.gManager = ui.gManager;
   loader.player1 = players.player1;
   loader.player2 = players.player2;
   loader.player3 = players.player3;

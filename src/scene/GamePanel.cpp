@@ -4,9 +4,11 @@
 #include <array>
 #include <vector>
 
+#include "app/CoinCountUp.h"
 #include "app/GameManager.h"
 #include "app/PanelGameUnloader.h"
 #include "app/UIManager.h"
+#include "app/WinnerHelper.h"
 #include "board/effects/BoardClips.h"
 #include "board/effects/EffectSprites.h"
 #include "board/effects/FireWorks.h"
@@ -15,9 +17,9 @@
 #include "localization/UiText.h"
 #include "rules/Player.h"
 #include "rules/PlayersManager.h"
-#include "rules/WinnerHelper.h"
 #include "rules/WinnerManager.h"
 #include "scene/BoardScene.h"
+#include "scene/DiceReportView.h"
 #include "scene/PanelChrome.h"
 #include "shop/EquipmentManager.h"
 
@@ -45,7 +47,7 @@ class WinnerStandings : public engine::Component {
   };
   std::array<Row, 4> rows{};
   engine::Text* coinsEarned = nullptr;
-  WinnerManager* winners = nullptr;
+  CoinCountUp* coinCount = nullptr;
 
   void OnEnable() override {
     std::vector<const Player*> seats;
@@ -72,7 +74,7 @@ class WinnerStandings : public engine::Component {
     }
     // The count-up starts from the balance before the award, so the difference is what the
     // match paid.
-    int earned = winners ? std::max(0, GameManager::coins - winners->oldCoins) : 0;
+    int earned = coinCount ? std::max(0, GameManager::coins - coinCount->oldCoins) : 0;
     if (coinsEarned) coinsEarned->text = "+" + std::to_string(earned);
   }
 };
@@ -177,9 +179,10 @@ void BuildWinnerPanel(engine::GameObject& panelGame, UIManager& ui, WinnerManage
   }
 
   auto& standings = winner.AddComponent<WinnerStandings>();
-  standings.winners = &winners;
+  standings.coinCount = winners.gameObject().GetComponent<CoinCountUp>();
   BuildStandings(winner, standings);
   BuildCoinsEarned(winner, standings);
+  AddWinnerDiceReport(winner);
 
   // Inside the frame, clear of its border.
   // Captions alone: a glyph would leave "Play again" too little room at this width.
@@ -205,6 +208,8 @@ void BuildGamePanel(engine::GameObject& canvas, UIManager& ui, GameManager& game
   auto& unloader = panel.AddComponent<PanelGameUnloader>();
   unloader.equManager = game.equManager;
   unloader.panelBackground = panel.GetComponent<engine::Image>();
+  // The background design in use colours the whole game panel behind the board.
+  if (game.equManager) game.equManager->clubPanel = unloader.panelBackground;
   engine::GameObject& up = panel.CreateChild("backGroundUp");
   Rect(up, {240, 810}, {480, 20});
   unloader.backGroundUp = &AddImage(up, "");

@@ -1,6 +1,7 @@
 #include "scene/GameScene.h"
 
 #include "app/AudioManager.h"
+#include "app/CoinCountUp.h"
 #include "app/GameManager.h"
 #include "app/UIManager.h"
 #include "board/effects/FlashAnimator.h"
@@ -28,12 +29,11 @@ GameManager& BuildApplicationObject(engine::Scene& scene) {
   root.AddComponent<RemoteServicesManager>();
   auto& equipment = root.AddComponent<EquipmentManager>();
   auto& players = root.AddComponent<PlayersManager>();
-  auto& winners = root.AddComponent<WinnerManager>();
+  root.AddComponent<WinnerManager>();
+  root.AddComponent<CoinCountUp>();
   root.AddComponent<FlashAnimator>();
   game.equManager = &equipment;
   equipment.pManager = &players;
-  players.gameManager = &game;
-  winners.gManager = &game;
 
   engine::GameObject& music = root.CreateChild("backgroundMusic");
   audio.backgroundMusic = &music.AddComponent<engine::AudioSource>();
@@ -41,6 +41,7 @@ GameManager& BuildApplicationObject(engine::Scene& scene) {
   audio.backgroundMusic->loop = true;
   engine::GameObject& sfx = root.CreateChild("sfxAudio");
   audio.sfxAudio = &sfx.AddComponent<engine::AudioSource>();
+  players.sfxAudio = audio.sfxAudio;
   audio.LoadClips();
 
   root.CreateChild("AdsManager").AddComponent<AdsManager>();

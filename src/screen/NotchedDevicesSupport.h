@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "app/EventSlot.h"
 #include "engine/Application.h"
 #include "engine/Component.h"
+#include "engine/EventSlot.h"
 #include "engine/Math.h"
 
 namespace engine {

@@ -1,8 +1,9 @@
-#include "rules/WinnerHelper.h"
+#include "app/WinnerHelper.h"
 
 #include "app/GameManager.h"
 #include "app/UIManager.h"
 #include "engine/GameObject.h"
+#include "services/RatePrompt.h"
 
 namespace brisquel {
 
@@ -13,6 +14,7 @@ void WinnerHelper::OnEnable() {
 void WinnerHelper::OnDisable() {
   if (panelOverlay) panelOverlay->SetActive(false);
   if (uiManager) uiManager->UpdateUIValues(GameManager::coins);
+  RatePrompt::Ask();
 }
 
 }  // namespace brisquel
