@@ -77,6 +77,9 @@ class ScriptRunner {
   void RegisterScreenCommands();
   /// The commands that drive the outside services (ScriptServiceCommands.cpp).
   void RegisterServiceCommands();
+  /// `tap shop ROW left|right|image`, the shop rows' controls (ScriptShopCommands.cpp); after
+  /// the others, since it extends `tap`.
+  void RegisterShopCommands();
   /// The commands that tell how texts are set (ScriptFontCommands.cpp).
   void RegisterFontCommands();
   HeadlessRemoteConfig& RemoteServer();

@@ -21,6 +21,7 @@
 #include "scene/AvatarsPanel.h"
 #include "scene/LeaderboardPanel.h"
 #include "scene/OptionsPanel.h"
+#include "scene/ShopPanel.h"
 #include "scene/VideoPanel.h"
 #include "services/RemoteServicesManager.h"
 
@@ -188,6 +189,7 @@ nlohmann::json Snapshot(const engine::Scene& scene) {
                        {"message", push ? push->MessageText() : ""},
                        {"link", push ? push->httpLink : ""}};
   ServicesSnapshot(scene, j);
+  ShopSnapshot(j);
   return j;
 }
 

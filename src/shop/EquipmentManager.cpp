@@ -1,13 +1,17 @@
 #include "shop/EquipmentManager.h"
 
 #include "app/AudioManager.h"
+#include "app/EventManager.h"
 #include "app/GameManager.h"
 #include "engine/Prefs.h"
+#include "engine/anim/Animator.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "rules/Pin.h"
 #include "rules/Player.h"
 #include "rules/PlayersManager.h"
+#include "services/AdsManager.h"
 #include "services/RemoteServicesManager.h"
 
 namespace brisquel {
@@ -40,13 +44,38 @@ std::string OwnedKey(int family, int design) {
 }
 }  // namespace
 
+std::array<engine::Color, 18> EquipmentManager::ClubColorTable() {
+  std::array<engine::Color, 18> colors{};
+  for (std::size_t i = 0; i < colors.size(); ++i) {
+    colors[i] = {static_cast<float>(kClubRgb[i][0]) / 255.0f,
+                 static_cast<float>(kClubRgb[i][1]) / 255.0f,
+                 static_cast<float>(kClubRgb[i][2]) / 255.0f, 1.0f};
+  }
+  return colors;
+}
+
 void EquipmentManager::Start() {
   gManager = gameObject().GetComponent<GameManager>();
-  for (std::size_t i = 0; i < clubColors.size(); ++i) {
-    clubColors[i] = {static_cast<float>(kClubRgb[i][0]) / 255.0f,
-                     static_cast<float>(kClubRgb[i][1]) / 255.0f,
-                     static_cast<float>(kClubRgb[i][2]) / 255.0f, 1.0f};
+}
+
+void EquipmentManager::OnEnable() {
+  EventManager::onRewarded += Bind<&EquipmentManager::OnRewarded>(this);
+  EventManager::onRewardVideoLoaded += Bind<&EquipmentManager::OnRewardVideoLoaded>(this);
+  LoadShopState();
+  SetCurrentItemsInShop();
+  // The board keeps its design from one launch to the next.
+  SetLaneTexture(activeLane);
+  if (!AdsManager::rewardVideoReady && gManager) {
+    if (AdsManager* ads = gManager->GetAdsManager()) ads->RequestRewardBasedVideo();
   }
+  for (int f = 0; f < 4; ++f) {
+    if (engine::Animator* a = animator[static_cast<std::size_t>(f)]) a->Play(IdleState(f + 1));
+  }
+}
+
+void EquipmentManager::OnDisable() {
+  EventManager::onRewarded -= Bind<&EquipmentManager::OnRewarded>(this);
+  EventManager::onRewardVideoLoaded -= Bind<&EquipmentManager::OnRewardVideoLoaded>(this);
 }
 
 int& EquipmentManager::ShownPos(int family) {
@@ -88,6 +117,10 @@ std::vector<int>& EquipmentManager::Owned(int family) {
   }
 }
 
+const std::vector<int>& EquipmentManager::Owned(int family) const {
+  return const_cast<EquipmentManager*>(this)->Owned(family);
+}
+
 void EquipmentManager::LoadShopState() {
   for (int f = 0; f < 4; ++f) {
     auto& owned = Owned(f);
@@ -101,16 +134,15 @@ void EquipmentManager::LoadShopState() {
 
 void EquipmentManager::SetCurrentItemsInShop() {
   for (int f = 0; f < 4; ++f) {
-    auto i = static_cast<std::size_t>(f);
-    ShowRowOwned(f);
-    std::string shown = std::to_string(ShownPos(f) + 1);
-    if (counterText[i]) counterText[i]->text = shown + kFamilies[i].counterSuffix;
-    if (thumbImage[i]) {
-      thumbImage[i]->sprite = engine::Resources::LoadSprite(kFamilies[i].thumbPath + shown);
-      thumbImage[i]->SetAllDirty();
-    }
+    SetBadge(f, true, true, false);
+    ShowThumbnail(f);
   }
   RefreshSmallTable();
+}
+
+void EquipmentManager::SetShopState() {
+  LoadShopState();
+  SetCurrentItemsInShop();
 }
 
 void EquipmentManager::SaveShopState(int type) {
@@ -120,6 +152,118 @@ void EquipmentManager::SaveShopState(int type) {
     engine::Prefs::SetInt(fam.activeKey, Active(type));
   }
   engine::Prefs::Save();
+}
+
+void EquipmentManager::Browse(int family, int step) {
+  const int count = kFamilies[static_cast<std::size_t>(family)].count;
+  int& pos = ShownPos(family);
+  if (step < 0) {
+    pos = pos <= 0 ? count - 1 : pos - 1;
+  } else {
+    pos = pos >= count - 1 ? 0 : pos + 1;
+  }
+  const int row = family + 1;
+  if (engine::Animator* a = animator[static_cast<std::size_t>(family)]) {
+    a->Play(step < 0 ? LeftState(row) : RightState(row));
+    return;
+  }
+  // Without its animation the row changes at once, as the animation would have it.
+  if (engine::GameObject* area = tagPlace[static_cast<std::size_t>(family)]) area->SetActive(false);
+  RefreshRow(family);
+}
+
+void EquipmentManager::ShowThumbnail(int family) {
+  auto i = static_cast<std::size_t>(family);
+  const std::string shown = std::to_string(ShownPos(family) + 1);
+  if (counterText[i]) counterText[i]->text = shown + kFamilies[i].counterSuffix;
+  if (thumbImage[i]) {
+    // Only the shown design's picture is loaded; a missing one leaves the last in place.
+    if (auto sprite = engine::Resources::LoadSprite(kFamilies[i].thumbPath + shown)) {
+      thumbImage[i]->sprite = std::move(sprite);
+      thumbImage[i]->SetAllDirty();
+    }
+  }
+  if (imageLock[i]) {
+    const auto& owned = Owned(family);
+    const int pos = ShownPos(family);
+    bool isOwned = pos >= 0 && pos < static_cast<int>(owned.size()) &&
+                   owned[static_cast<std::size_t>(pos)] == 1;
+    imageLock[i]->SetActive(!isOwned);
+  }
+}
+
+void EquipmentManager::RefreshRow(int family) {
+  ShowThumbnail(family);
+  if (family == kClub) RefreshSmallTable();
+  ShowBadgeState(family, false);
+}
+
+void EquipmentManager::ShowBadgeState(int family, bool offerAlways) {
+  const auto& owned = Owned(family);
+  const int pos = ShownPos(family);
+  const int value =
+      pos >= 0 && pos < static_cast<int>(owned.size()) ? owned[static_cast<std::size_t>(pos)] : -1;
+  if (value == 0) {
+    // A design not owned is offered only while a video can unlock it.
+    if (offerAlways || AdsManager::rewardVideoReady) {
+      SetBadge(family, true, false, true);
+    } else {
+      SetBadge(family, false, false, false);
+    }
+  } else if (value == 1) {
+    SetBadge(family, true, Active(family) == pos, false);
+  } else {
+    SetBadge(family, false, false, false);
+  }
+}
+
+void EquipmentManager::SetBadge(int family, bool area, bool check, bool offer) {
+  auto i = static_cast<std::size_t>(family);
+  if (tagPlace[i]) tagPlace[i]->SetActive(area);
+  if (imageCheck[i]) imageCheck[i]->SetActive(check);
+  if (imageCoin[i]) imageCoin[i]->SetActive(offer);
+  if (imageUse[i]) imageUse[i]->SetActive(!check && !offer);
+}
+
+void EquipmentManager::OnClicked(const engine::Button& button) {
+  const std::string& name = button.gameObject().name;
+  for (int f = 0; f < 4; ++f) {
+    if (name == kFamilies[static_cast<std::size_t>(f)].buttonName) {
+      Buy(f, ShownPos(f));
+      return;
+    }
+  }
+}
+
+void EquipmentManager::Buy(int family, int design) {
+  const auto& owned = Owned(family);
+  if (design < 0 || design >= static_cast<int>(owned.size())) return;
+  const int value = owned[static_cast<std::size_t>(design)];
+  if (value == 1) {
+    // The badge area too: it may still be hidden after a video asked for in another row.
+    SetBadge(family, true, true, false);
+    Active(family) = design;
+    PlayPurchaseSound();
+    SaveShopState(family);
+    Apply(family);
+  } else if (value == 0) {
+    if (AdsManager* ads = gManager ? gManager->GetAdsManager() : nullptr) {
+      ads->ShowRewardBasedVideo(family);
+    }
+    // Nothing more can be offered until the next video has loaded.
+    for (engine::GameObject* area : tagPlace) {
+      if (area) area->SetActive(false);
+    }
+  }
+}
+
+void EquipmentManager::OnRewardVideoLoaded() {
+  for (int f = 0; f < 4; ++f) ShowBadgeState(f, true);
+}
+
+void EquipmentManager::OnRewarded(int type) {
+  // The design granted is the one the row shows: the one whose button asked for the video.
+  if (type >= 0 && type < 4) Grant(type, ShownPos(type));
 }
 
 void EquipmentManager::Grant(int family, int design) {
@@ -134,23 +278,24 @@ void EquipmentManager::Grant(int family, int design) {
   engine::Prefs::Save();
   owned[static_cast<std::size_t>(design)] = 1;
   Active(family) = design;
-  ShowRowOwned(family);
-  if (gManager && gManager->audioManager) {
-    gManager->audioManager->Play(AudioManager::SOUND_COINS_PURCHASED);
-  } else if (auto* audio = gameObject().GetComponent<AudioManager>()) {
-    audio->Play(AudioManager::SOUND_COINS_PURCHASED);
+  SetBadge(family, true, true, false);
+  if (engine::GameObject* lock = imageLock[static_cast<std::size_t>(family)];
+      lock && ShownPos(family) == design) {
+    lock->SetActive(false);
   }
+  PlayPurchaseSound();
   SaveShopState(family);
   Apply(family);
   RemoteServicesManager::LogEvent(std::string(fam.analyticsPrefix) +
                                   std::to_string(ShownPos(family)) + "_BOUGHT");
 }
 
-void EquipmentManager::ShowRowOwned(int family) {
-  auto i = static_cast<std::size_t>(family);
-  if (tagPlace[i]) tagPlace[i]->SetActive(true);
-  if (imageCheck[i]) imageCheck[i]->SetActive(true);
-  if (imageCoin[i]) imageCoin[i]->SetActive(false);
+void EquipmentManager::PlayPurchaseSound() {
+  if (gManager && gManager->audioManager) {
+    gManager->audioManager->Play(AudioManager::SOUND_COINS_PURCHASED);
+  } else if (auto* audio = gameObject().GetComponent<AudioManager>()) {
+    audio->Play(AudioManager::SOUND_COINS_PURCHASED);
+  }
 }
 
 void EquipmentManager::Apply(int family) {
@@ -194,17 +339,27 @@ void EquipmentManager::SetPinTexture(int num) {
 }
 
 void EquipmentManager::SetLaneTexture(int num) {
-  laneSprite = engine::Resources::LoadSprite("Tables/" + std::to_string(num + 1));
+  if (!laneImageSprite) return;
+  // A board picture that cannot be found leaves the board as it was.
+  if (auto sprite = engine::Resources::LoadSprite("Tables/" + std::to_string(num + 1))) {
+    laneImageSprite->sprite = std::move(sprite);
+    laneImageSprite->SetAllDirty();
+  }
 }
 
 void EquipmentManager::RefreshSmallTable() {
-  smallTableSprite =
-      engine::Resources::LoadSprite("SmallTables/" + std::to_string(activeLane + 1) + "s");
+  if (!activeTableClub) return;
+  if (auto sprite =
+          engine::Resources::LoadSprite("SmallTables/" + std::to_string(activeLane + 1) + "s")) {
+    activeTableClub->sprite = std::move(sprite);
+    activeTableClub->SetAllDirty();
+  }
 }
 
 void EquipmentManager::SetClubTexture(int num) {
-  if (num < 0 || num >= static_cast<int>(clubColors.size())) return;
-  clubColor = clubColors[static_cast<std::size_t>(num)];
+  if (num < 0 || num >= static_cast<int>(clubColors.size()) || !clubPanel) return;
+  clubPanel->color = clubColors[static_cast<std::size_t>(num)];
+  clubPanel->SetAllDirty();
 }
 
 void EquipmentManager::ResetStatics() {
