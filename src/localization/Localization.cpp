@@ -42,11 +42,10 @@ void Localization::OnClicked(const engine::Button& button) {
 void Localization::UpdateUI(int selectedLang) {
   selectedLanguage = selectedLang;
   ApplyTables();
-  // SetFont runs inside ApplyTables once the rows are read; a failure before it keeps the fonts
-  // too, but the captions below follow the language whatever the tables held.
   bool rightToLeft = IsRightToLeft(selectedLanguage);
-  // The languages table's texts may stop at a missing column; the captions have their own table.
-  UiText::ApplyAll(gameObject(), FontFor(selectedLanguage), rightToLeft);
+  // The languages table's texts may stop at a missing column; the captions have their own table
+  // (and take the language's font and direction with their text).
+  UiText::ApplyAll(gameObject());
   engine::Resources::UnloadUnusedAssets();
   engine::Prefs::SetInt("SelectedLanguage", selectedLanguage);
   engine::Prefs::Save();

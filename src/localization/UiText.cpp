@@ -31,15 +31,4 @@ int UiText::ApplyAll(engine::GameObject& root) {
   return applied;
 }
 
-int UiText::ApplyAll(engine::GameObject& root, const engine::Handle<engine::Font>& font,
-                     bool rightToLeft) {
-  for (UiText* mark : root.GetComponentsInChildren<UiText>(true)) {
-    if (engine::Text* text = mark->gameObject().GetComponent<engine::Text>()) {
-      text->font = font;
-      text->rtl = rightToLeft;
-    }
-  }
-  return ApplyAll(root);
-}
-
 }  // namespace brisquel

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "engine/Component.h"
-#include "engine/Resources.h"
 
 namespace engine {
 class GameObject;
@@ -25,9 +24,6 @@ class UiText : public engine::Component {
   /// Shows the current language's text on every registered caption under `root`, hidden ones
   /// included. Returns how many were set.
   static int ApplyAll(engine::GameObject& root);
-  /// ApplyAll, and every registered caption is set in `font` and reads right to left or not.
-  static int ApplyAll(engine::GameObject& root, const engine::Handle<engine::Font>& font,
-                      bool rightToLeft);
 };
 
 }  // namespace brisquel

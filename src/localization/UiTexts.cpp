@@ -50,7 +50,11 @@ std::string UiTexts::Get(const std::string& key) {
 bool UiTexts::Apply(engine::Text& text, const std::string& key) {
   auto found = Find(key);
   if (!found) return false;
+  int language = Localization::selectedLanguage;
   text.text = std::move(*found);
+  text.displayOrder = false;
+  text.rtl = Localization::IsRightToLeft(language);
+  if (auto font = engine::Resources::LoadFont(Localization::FontPath(language))) text.font = font;
   return true;
 }
 

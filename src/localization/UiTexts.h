@@ -24,7 +24,8 @@ class UiTexts {
   static std::optional<std::string> Find(const std::string& key, int language);
   /// Find, or the empty text.
   static std::string Get(const std::string& key);
-  /// Shows the current language's text under `key`; keeps the text's content when there is none.
+  /// Shows the current language's text under `key`, in the language's font (Localization::
+  /// FontPath) and direction; keeps the text as it was when there is none.
   static bool Apply(engine::Text& text, const std::string& key);
 };
 

@@ -7,6 +7,7 @@
 #include "localization/LocalizationFixture.h"
 #include "localization/RateLocalization.h"
 #include "localization/UiText.h"
+#include "localization/UiTexts.h"
 
 namespace brisquel::localizationtest {
 namespace {
@@ -81,6 +82,10 @@ TEST_F(LanguageFontsTest, EachLanguageSetsItsFontOnTheTextsAndTheRulesHeadingKee
 }
 
 TEST_F(LanguageFontsTest, UpdateUiSetsTheFontOfTheLanguageOnTheTextsAndTheCaptions) {
+  std::vector<std::string> ui = {"code;menu.play"};
+  for (int i = 0; i < 36; ++i) ui.push_back("l" + std::to_string(i) + ";play " + std::to_string(i));
+  ui[30] = "sa;العب";
+  WriteTable("ui", ui);
   engine::GameObject& caption = localization->gameObject().CreateChild("caption");
   UiText::Mark(caption.AddComponent<engine::Text>(), "menu.play");
   localization->UpdateUI(2);
@@ -91,6 +96,21 @@ TEST_F(LanguageFontsTest, UpdateUiSetsTheFontOfTheLanguageOnTheTextsAndTheCaptio
   EXPECT_EQ(Chain(caption.GetComponent<engine::Text>()), "regular-jp");
   // The font survives the release of unused resources that ends every language change.
   EXPECT_TRUE(engine::Resources::IsLoaded("Localization/Fonts/regular-jp"));
+
+  // A caption reads right to left in Arabic, in reading order: the renderer turns it.
+  localization->UpdateUI(29);
+  const engine::Text& shown = *caption.GetComponent<engine::Text>();
+  EXPECT_EQ(shown.text, "العب");
+  EXPECT_TRUE(shown.rtl);
+  EXPECT_FALSE(shown.displayOrder);
+  EXPECT_EQ(Chain(&shown), "regular");
+  // A panel that fills its own texts by key gets the same.
+  engine::Text own;
+  Localization::selectedLanguage = 12;
+  ASSERT_TRUE(UiTexts::Apply(own, "menu.play"));
+  EXPECT_EQ(own.text, "play 12");
+  EXPECT_EQ(Chain(&own), "hindi");
+  EXPECT_FALSE(own.rtl);
 }
 
 TEST_F(LanguageFontsTest, RightToLeftLanguagesShowTheShapedTextsInDisplayOrder) {

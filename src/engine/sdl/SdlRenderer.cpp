@@ -226,6 +226,8 @@ bool SdlRenderer::TextArea(const DrawItem& item, const Text& text, engine::Rect&
 
 void SdlRenderer::Draw(Scene& scene, int width, int height) {
   ++frame;
+  drawn.clear();
+  recordTexts = true;
   box = ScreenBox(width, height);
   SDL_RenderSetClipRect(renderer, nullptr);
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
@@ -233,6 +235,7 @@ void SdlRenderer::Draw(Scene& scene, int width, int height) {
   // A capture at a size of its own draws onto a target of its own: no copies at its sizes.
   textures.AllowCopies(SDL_GetRenderTarget(renderer) == nullptr);
   if (box.width > 0 && box.height > 0) Paint(DrawOrder(scene), nullptr, nullptr);
+  recordTexts = false;
   SDL_RenderSetClipRect(renderer, nullptr);
   textures.Sweep();
   SweepTexts();
@@ -664,6 +667,9 @@ bool SdlRenderer::PlaceText(const DrawItem& item, Text& text, const CachedText*&
   if (k <= 0.0f) return false;
   rendered = RenderedText(text, k, {r.width * k, r.height * k});
   if (!rendered) return false;
+  if (recordTexts && (drawn.empty() || drawn.back().text != &text)) {
+    drawn.push_back({&text, r.width * k, r.height * k, rendered->width, rendered->height});
+  }
 
   float bw = static_cast<float>(rendered->width) / k;
   float bh = static_cast<float>(rendered->height) / k;

@@ -81,6 +81,17 @@ class SdlRenderer {
   double repaintedPixels() const { return repainted; }
   double framePixels() const { return offered; }
 
+  /// A text as the last Draw set it: its rectangle and its block of lines, in target pixels.
+  struct TextFit {
+    const Text* text = nullptr;
+    float boxWidth = 0.0f;
+    float boxHeight = 0.0f;
+    int width = 0;
+    int height = 0;
+  };
+  /// The texts the last Draw drew, in drawing order, each once.
+  const std::vector<TextFit>& drawnTexts() const { return drawn; }
+
   const TextureCache& sprites() const { return textures; }
   std::size_t cachedTexts() const { return texts.size(); }
   FontLibrary& fontLibrary() { return fonts; }
@@ -162,6 +173,9 @@ class SdlRenderer {
   FontLibrary fonts;
   TextLayout layout;
   std::map<std::string, CachedText> texts;
+  std::vector<TextFit> drawn;
+  // Only Draw records its texts: the window's frames would only grow the list.
+  bool recordTexts = false;
   Letterbox box;
   Vec2 narrowest{480.0f, 800.0f};
   Vec2 widest{480.0f, 800.0f};
