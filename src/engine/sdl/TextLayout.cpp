@@ -79,14 +79,15 @@ FontLibrary::FontLibrary(std::filesystem::path defaultFont, std::string fallback
 const std::vector<FontFace>& FontLibrary::DefaultChain() {
   if (chainRead) return chain;
   chainRead = true;
-  chain.push_back({defaultPath, 0});
-  if (fallbackResource.empty()) return chain;
-  Handle<Font> font = Resources::LoadFont(fallbackResource);
-  if (!font) {
-    Log::Error("Font: no fallback font " + fallbackResource);
-    return chain;
+  Handle<Font> font = fallbackResource.empty() ? nullptr : Resources::LoadFont(fallbackResource);
+  if (!fallbackResource.empty() && !font) Log::Error("Font: no fallback font " + fallbackResource);
+  // Where the default file is not installed, the chain's first face stands in for it.
+  std::error_code ec;
+  if (font && !std::filesystem::is_regular_file(defaultPath, ec)) {
+    defaultPath = font->faces.front().file;
   }
-  for (const FontFace& face : font->faces) chain.push_back(face);
+  chain.push_back({defaultPath, 0});
+  if (font) chain.insert(chain.end(), font->faces.begin(), font->faces.end());
   return chain;
 }
 
@@ -144,6 +145,8 @@ TTF_Font* FontLibrary::GetFace(const FontFace& face, int pixelSize, Text::FontSt
 
 TextLayout::Fonts::Fonts(FontLibrary& lib, const TextStyle& style)
     : library(&lib), pixelSize(style.pixelSize), fontStyle(style.fontStyle) {
+  // Read first: it settles which file the default font is.
+  const std::vector<FontFace>& chain = lib.DefaultChain();
   auto add = [&](FontFace face) {
     if (face.file.empty()) face = {lib.defaultFile(), 0};
     bool seen = std::any_of(faces.begin(), faces.end(), [&](const FontFace& f) {
@@ -156,7 +159,7 @@ TextLayout::Fonts::Fonts(FontLibrary& lib, const TextStyle& style)
   } else {
     add({style.file, 0});
   }
-  for (const FontFace& face : lib.DefaultChain()) add(face);
+  for (const FontFace& face : chain) add(face);
   open.assign(faces.size(), nullptr);
 }
 

@@ -38,6 +38,7 @@ class FontLibrary {
   /// One face of a file (a collection's by its index), as Get.
   TTF_Font* GetFace(const FontFace& face, int pixelSize, Text::FontStyle style);
   TTF_Font* Default(int pixelSize, Text::FontStyle style) { return Get({}, pixelSize, style); }
+  /// The default font's file; until DefaultChain has been read, as given.
   const std::filesystem::path& defaultFile() const { return defaultPath; }
   /// The default font and then the fallback resource's faces.
   const std::vector<FontFace>& DefaultChain();

@@ -1,10 +1,14 @@
 #include <SDL_ttf.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <fstream>
 #include <map>
+#include <set>
 
 #include "SdlFixture.h"
 #include "engine/Log.h"
+#include "engine/Resources.h"
 #include "engine/sdl/TextLayout.h"
 #include "engine/ui/TextShaping.h"
 
@@ -268,6 +272,32 @@ TEST_F(TextLayoutTest, AFontThatDoesNotOpenFallsBackToTheDefaultWithOneLogLine) 
   EXPECT_EQ(a.width, layout.Layout("Hello", Style(), 0).width);
   EXPECT_EQ(b.width, a.width);
   EXPECT_EQ(log.All().size(), 1u);
+}
+
+TEST_F(TextLayoutTest, TheFallbackChainServesEveryTextAndStandsInForAMissingDefaultFont) {
+  auto root =
+      std::filesystem::temp_directory_path() / ("brisquel-fonts-" + std::to_string(getpid()));
+  std::filesystem::create_directories(root / "Fonts");
+  std::filesystem::create_symlink(kNoto / "NotoSans-Regular.ttf", root / "Fonts/Latin.ttf");
+  std::filesystem::create_symlink(kNoto / "NotoSansThai-Regular.ttf", root / "Fonts/Thai.ttf");
+  std::ofstream(root / "Fonts/chain.font") << "Fonts/Latin\nFonts/Thai\n";
+  engine::Resources::SetRoots({root});
+  {
+    engine::LogCapture log;
+    engine::sdl::FontLibrary library("/nonexistent/Default.ttf", "Fonts/chain");
+    engine::sdl::TextLayout chained{library};
+    TextBlock block = chained.Layout("Go ไทย", Style(), 0);
+    ASSERT_EQ(block.lines.size(), 1u);
+    EXPECT_GT(block.width, 0);
+    std::set<std::string> families;
+    for (auto& run : block.lines[0].runs) families.insert(TTF_FontFaceFamilyName(run.font));
+    EXPECT_EQ(families, (std::set<std::string>{"Noto Sans", "Noto Sans Thai"}));
+    EXPECT_EQ(library.defaultFile(), root / "Fonts/Latin.ttf");
+    EXPECT_TRUE(log.All().empty());
+  }
+  engine::Resources::Clear();
+  engine::Resources::SetRoots({});
+  std::filesystem::remove_all(root);
 }
 
 TEST_F(TextLayoutTest, RasterizedTextIsWhiteInkOnClearBackground) {
