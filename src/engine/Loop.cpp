@@ -62,13 +62,15 @@ bool Loop::CanSkipFrame(float realDelta) const {
 }
 
 long Loop::Jump(float realDelta, long maxFrames) {
-  if (maxFrames <= 0 || !Quiet()) return 0;
+  if (maxFrames <= 0) return 0;
   Scene& scene = *scenePtr;
   const float dt = std::clamp(realDelta, 0.0f, kMaxDelta);
   const float scaled = dt * Time::timeScale;
   const float fixedDt = Time::fixedDeltaTime;
   const double deadline =
       scene.steps().NextDeadline().value_or(std::numeric_limits<double>::infinity());
+  // A step due in the very next frame settles it before the longer questions are asked.
+  if (Time::time + static_cast<double>(scaled) >= deadline || !Quiet()) return 0;
   // Fixed-step work may run ahead only while each frame's smoothed time stays what it is, so
   // that every physics step of the stretch moves by the same amount as the one before.
   const bool fixedBusy = scene.AnyFixedNeedsFrames();
