@@ -71,12 +71,11 @@ constexpr RowSpec kRows[4] = {
 constexpr engine::Vec2 kRowSize{440, 138};
 constexpr float kRowGap = 16.0f;
 constexpr engine::Vec2 kThumbAt{136, 69};
-constexpr float kInfoX = 288.0f;
-constexpr engine::Vec2 kInfoSize{190, 30};
-constexpr engine::Vec2 kBadgeSize{190, 46};
+constexpr float kInfoX = 282.0f;
+constexpr engine::Vec2 kInfoSize{170, 30};
+constexpr engine::Vec2 kBadgeSize{170, 46};
 constexpr engine::Color kMuted{0.38f, 0.43f, 0.55f, 1};
-constexpr engine::Color kInUse{0.20f, 0.68f, 0.32f, 1};
-constexpr engine::Color kOffer{1.0f, 0.58f, 0.08f, 1};
+constexpr engine::Color kInUseGlyph{0.16f, 0.66f, 0.30f, 1};
 
 // A browse step: the new design slides in from the side it comes from and grows to its size;
 // the row shows it from the first frame, so the counter never lags behind the arrows.
@@ -104,24 +103,37 @@ void AddRowStates(engine::Animator& anim, int row, const std::string& thumb) {
   anim.AddState(EquipmentManager::IdleState(row), std::move(idle));
 }
 
-// A rounded label in the badge area: a coloured pill with an optional glyph and its caption.
-engine::GameObject& Pill(engine::GameObject& area, const char* name, const char* sprite,
-                         engine::Color color, const char* glyph, const char* caption,
-                         const char* key) {
+struct PillLook {
+  const char* sprite;
+  const char* glyph;
+  engine::Color glyphColor;
+  engine::Color textColor;
+};
+// In use is a quiet label; Use and the video's offer look like the game's buttons, the offer
+// like its green call to action.
+constexpr PillLook kInUseLook{"Sprites/sliderTrack", "Sprites/Icons/check", kInUseGlyph, kInk};
+constexpr PillLook kUseLook{"Sprites/sliderFill", nullptr, kWhite, kWhite};
+constexpr PillLook kOfferLook{"Sprites/button", "Sprites/Icons/video", kWhite, kWhite};
+
+// A rounded label in the badge area: a pill with an optional glyph and its caption.
+engine::GameObject& Pill(engine::GameObject& area, const char* name, const PillLook& look,
+                         const char* caption, const char* key) {
+  const char* glyph = look.glyph;
   engine::GameObject& pill = area.CreateChild(name);
   Stretch(pill);
-  auto& image = AddImage(pill, sprite, color);
+  auto& image = AddImage(pill, look.sprite, kWhite);
   image.type = engine::Image::Type::Sliced;
   image.raycastTarget = false;
   float left = 12.0f;
   if (glyph) {
     engine::GameObject& g = pill.CreateChild("icon");
     Rect(g, {28, kBadgeSize.y / 2}, {26, 26});
-    AddImage(g, glyph, kWhite).raycastTarget = false;
+    AddImage(g, glyph, look.glyphColor).raycastTarget = false;
     left = 46.0f;
   }
-  engine::Text& text = TextAt(pill, "label", {(left + kBadgeSize.x - 10) / 2, kBadgeSize.y / 2},
-                              {kBadgeSize.x - 10 - left, kBadgeSize.y - 6}, caption, 18, kWhite);
+  engine::Text& text =
+      TextAt(pill, "label", {(left + kBadgeSize.x - 10) / 2, kBadgeSize.y / 2},
+             {kBadgeSize.x - 10 - left, kBadgeSize.y - 6}, caption, 18, look.textColor);
   text.fontStyle = engine::Text::FontStyle::Bold;
   Fit(text, 10);
   UiText::Mark(text, key);
@@ -205,11 +217,10 @@ void BuildRow(engine::GameObject& body, int f, EquipmentManager& eq, EquImageHel
   areaButton.transition = engine::Selectable::Transition::None;
   areaButton.onClick.AddListener([&eq, &button] { eq.OnClicked(button); });
   eq.tagPlace[i] = &area;
-  eq.imageCheck[i] = &Pill(area, spec.check, "Sprites/sliderTrack", kInUse, "Sprites/Icons/check",
-                           "In use", "shop.inUse");
-  eq.imageCoin[i] = &Pill(area, spec.coin, "Sprites/sliderTrack", kOffer, "Sprites/Icons/video",
-                          "Watch a video to unlock", "shop.watchVideo");
-  eq.imageUse[i] = &Pill(area, spec.use, "Sprites/sliderFill", kWhite, nullptr, "Use", "shop.use");
+  eq.imageCheck[i] = &Pill(area, spec.check, kInUseLook, "In use", "shop.inUse");
+  eq.imageCoin[i] =
+      &Pill(area, spec.coin, kOfferLook, "Watch a video to unlock", "shop.watchVideo");
+  eq.imageUse[i] = &Pill(area, spec.use, kUseLook, "Use", "shop.use");
   eq.imageCoin[i]->SetActive(false);
   eq.imageUse[i]->SetActive(false);
 

@@ -1,5 +1,6 @@
 // The eighteen backgrounds behind the board, and their shop thumbnails.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -506,6 +507,28 @@ void DrawClub(cairo_t* cr, int design, double w, double h) {
   cairo_restore(cr);
 }
 
+// The colours of the eighteen background designs as the game applies them (EquipmentManager).
+constexpr std::array<std::array<int, 3>, 18> kGameColours = {{
+    {34, 119, 17},
+    {102, 170, 0},
+    {221, 187, 0},
+    {187, 119, 0},
+    {136, 17, 0},
+    {136, 0, 51},
+    {68, 0, 136},
+    {17, 17, 119},
+    {17, 68, 119},
+    {17, 119, 102},
+    {17, 119, 51},
+    {119, 51, 68},
+    {255, 221, 187},
+    {51, 51, 51},
+    {153, 153, 204},
+    {51, 34, 85},
+    {255, 255, 255},
+    {0, 0, 0},
+}};
+
 void AddClubs(std::vector<Job>& jobs) {
   for (int n = 1; n <= 18; ++n) {
     std::string id = std::to_string(n);
@@ -514,16 +537,22 @@ void AddClubs(std::vector<Job>& jobs) {
       Canvas full(960, 1600);
       DrawClub(full.Cr(), n, 960, 1600);
       out.Png("Clubs/" + id, full);
-      Canvas scaled = full.Scaled(132, 220);
+      // The game paints the background design as a plain colour behind the board, so the shop's
+      // card shows that colour (the shop lays the board in use over it).
+      const auto& rgb = kGameColours[static_cast<std::size_t>(n - 1)];
       Canvas thumb(144, 232);
       cairo_t* cr = thumb.Cr();
       auto card = [](cairo_t* k) { RoundedRect(k, 6, 4, 132, 220, 14); };
       SoftShadow(cr, card, 3, 0, 3, {0, 0, 0, 0.4});
+      card(cr);
+      cairo_set_source_rgb(cr, rgb[0] / 255.0, rgb[1] / 255.0, rgb[2] / 255.0);
+      cairo_fill(cr);
       cairo_save(cr);
       card(cr);
       cairo_clip(cr);
-      cairo_set_source_surface(cr, scaled.Surface(), 6, 4);
-      cairo_paint(cr);
+      cairo_rectangle(cr, 6, 4, 132, 60);
+      SourceLinear(cr, 0, 4, 0, 64, {{0, {1, 1, 1, 0.16}}, {1, {1, 1, 1, 0}}});
+      cairo_fill(cr);
       cairo_restore(cr);
       card(cr);
       cairo_set_line_width(cr, 3);
