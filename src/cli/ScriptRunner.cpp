@@ -585,6 +585,7 @@ void ScriptRunner::RegisterCommands() {
                                   GameManager::instance->ResetUserSettings();
                                 },
                                 0, 0, "reset-settings"};
+  RegisterResumeCommands();
   RegisterShopCommands();
 }
 

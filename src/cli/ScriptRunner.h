@@ -80,6 +80,9 @@ class ScriptRunner {
   /// `tap shop ROW left|right|image`, the shop rows' controls (ScriptShopCommands.cpp); after
   /// the others, since it extends `tap`.
   void RegisterShopCommands();
+  /// `tap resume yes|no`, the answer to the offer of an unfinished match
+  /// (ScriptResumeCommands.cpp); after the others, since it extends `tap`.
+  void RegisterResumeCommands();
   /// The commands that tell how texts are set (ScriptFontCommands.cpp).
   void RegisterFontCommands();
   HeadlessRemoteConfig& RemoteServer();

@@ -87,10 +87,15 @@ bool Pin::Touchable() const {
   return pinButton && pinButton->interactable;
 }
 
-void Pin::PinClicked() {
+void Pin::PinClicked(bool automatic) {
   if (!pinSelectable) return;
   for (Pin* p : player->pins) p->pinSelectable = false;
   if (player->playerId != PlayersManager::ACTIVE_PLAYER) return;
+  if (!automatic && playersManager) {
+    auto index = std::find(player->pins.begin(), player->pins.end(), this) - player->pins.begin();
+    playersManager->ReportDecision(
+        {MatchDecision::Kind::Pin, player->playerId, static_cast<int>(index)});
+  }
   player->PLAYER_MOVE_COUNT += 1;
   ++player->tally.moves;
   for (Pin* p : player->pins) {

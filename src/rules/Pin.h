@@ -81,8 +81,8 @@ class Pin : public engine::Component {
   /// Active and started, so its physics step may run.
   bool Running() const { return started && isActiveAndEnabled(); }
 
-  /// The pin was tapped, or chosen by its seat's automatic choice.
-  void PinClicked();
+  /// The pin was tapped, or chosen by its seat's automatic choice (`automatic`).
+  void PinClicked(bool automatic = false);
   /// Back into the yard state (1 at a match start, 0 when a struck pin is home; the same).
   void Reset(int type);
   void GoToHome();

@@ -236,19 +236,21 @@ void Player::RaiseSwitchPlayer() {
 
 engine::Step Player::DelayedPinAction(int index) {
   co_await engine::WaitSeconds{pauseSmall};
-  Pin* pin = pins[static_cast<std::size_t>(index)];
-  pin->pinSelectable = true;
-  if (isCPu || PlayersManager::AUTO_MOVE == 1)
-    pin->PinClicked();
-  else
-    pin->SetTouchable(true);
+  ChoosePin(pins[static_cast<std::size_t>(index)]);
 }
 
 engine::Step Player::DelayedPinActionPin(Pin* pin) {
   co_await engine::WaitSeconds{pauseSmall};
+  ChoosePin(pin);
+}
+
+void Player::ChoosePin(Pin* pin) {
+  // A person who tapped the marked pin during the pause has moved it already; choosing it again
+  // would count the move twice.
+  if (pin->Travelling()) return;
   pin->pinSelectable = true;
   if (isCPu || PlayersManager::AUTO_MOVE == 1)
-    pin->PinClicked();
+    pin->PinClicked(true);
   else
     pin->SetTouchable(true);
 }

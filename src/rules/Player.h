@@ -157,6 +157,9 @@ class Player : public engine::Component {
   /// Shows the pin's selector and moves it after the short pause: by index when `index` is 0 or
   /// more, otherwise as the pin itself.
   void MovePin(Pin* pin, int index);
+  /// The end of the pause before a chosen pin moves: the CPU's or automatic move's click, or the
+  /// pin offered to the person's tap.
+  void ChoosePin(Pin* pin);
   /// Whether `own` landing on its target would strike `other`.
   bool StrikePair(const Pin& own, const Pin& other) const;
   template <class Fn>

@@ -52,6 +52,7 @@ void Player::OnDiceClicked() {
   if (!ready) return;
   if (isCPu && PlayersManager::firstDiceTouched) return;
   ready = false;
+  if (pManager) pManager->ReportDecision({MatchDecision::Kind::Die, playerId, -1});
   BeginThrow();
   if (!PlayersManager::firstDiceTouched) {
     // The first throw of a match offers flash speed when a CPU seat plays.

@@ -7,6 +7,7 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "rules/MatchDecision.h"
 #include "rules/MatchSettings.h"
 
 namespace engine {
@@ -91,6 +92,8 @@ class PlayersManager : public engine::Component {
   /// The effects source the match's sounds play on; pins wait on it for a field's hit to end.
   engine::AudioSource* sfxAudio = nullptr;
   float pauseSwitch = kCpuStartWait;
+  /// Hears the decisions people make in a match (the match journal); empty when none listens.
+  MatchDecisionObserver onDecision;
 
   void Start() override;
   void OnEnable() override;
@@ -104,6 +107,9 @@ class PlayersManager : public engine::Component {
   bool LoadFlashVideo();
   void SetPinAvatars(int playerId);
   void ClearPinAvatars();
+  void ReportDecision(const MatchDecision& decision) const {
+    if (onDecision) onDecision(decision);
+  }
 
   void TriggerSwitchPlayer(int next);
   void TriggerGameStart();

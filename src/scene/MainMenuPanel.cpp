@@ -105,6 +105,7 @@ void BuildMainMenu(engine::GameObject& canvas, UIManager& ui) {
       {&rules, "menu.rules"}, {&leaderboard, "menu.leaderboard"},
       {&rate, "menu.rate"},   {&quit, "menu.quit"}};
   for (auto [button, key] : kCaptions) UiText::MarkLabel(*button, key);
+  BuildResumePanel(canvas, ui);
 }
 
 }  // namespace brisquel

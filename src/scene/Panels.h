@@ -12,6 +12,8 @@ class WinnerManager;
 /// One builder per panel of the interface canvas, each in its own file; `BuildGameScene` calls
 /// them in drawing order.
 void BuildMainMenu(engine::GameObject& canvas, UIManager& ui);
+/// The offer of an unfinished match over the main menu, with the match journal (ResumePanel.cpp).
+void BuildResumePanel(engine::GameObject& canvas, UIManager& ui);
 void BuildPlayersPanel(engine::GameObject& canvas, UIManager& ui, PlayersManager& players);
 void BuildGamePanel(engine::GameObject& canvas, UIManager& ui, GameManager& game,
                     PlayersManager& players, WinnerManager& winners);

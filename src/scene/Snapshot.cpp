@@ -190,6 +190,7 @@ nlohmann::json Snapshot(const engine::Scene& scene) {
                        {"link", push ? push->httpLink : ""}};
   ServicesSnapshot(scene, j);
   ShopSnapshot(j);
+  ResumeSnapshot(scene, j);
   return j;
 }
 

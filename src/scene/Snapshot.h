@@ -10,5 +10,7 @@ namespace brisquel {
 nlohmann::json Snapshot(const engine::Scene& scene);
 /// Adds `rulesTextParts` (SnapshotLocalization.cpp).
 void LocalizationSnapshot(nlohmann::json& j);
+/// Adds `resumeOffered` (SnapshotResume.cpp).
+void ResumeSnapshot(const engine::Scene& scene, nlohmann::json& j);
 
 }  // namespace brisquel
