@@ -129,7 +129,8 @@ std::variant<ConfigEntry::Value, std::string> Convert(const ConfigEntry& entry, 
 
 // nlohmann's message ends with the text it last read, which may be a key; only the position and
 // the kind of fault are kept.
-std::string ParseErrorText(const json::parse_error& error) {
+// A parse error, or a number too large for a double (which the parser throws as out of range).
+std::string ParseErrorText(const json::exception& error) {
   std::string text = error.what();
   if (auto start = text.find("] "); start != std::string::npos) text.erase(0, start + 2);
   if (auto cut = text.find("; last read"); cut != std::string::npos) text.erase(cut);
@@ -207,7 +208,7 @@ Config Config::Parse(std::string_view text, const std::string& source) {
   json document;
   try {
     document = json::parse(text, nullptr, true, true);
-  } catch (const json::parse_error& error) {
+  } catch (const json::exception& error) {
     Report(source, ParseErrorText(error) + "; using the defaults");
     return config;
   }
