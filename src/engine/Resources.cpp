@@ -7,6 +7,8 @@
 #include <iterator>
 #include <sstream>
 
+#include "engine/Log.h"
+
 namespace engine {
 
 namespace {
@@ -83,6 +85,12 @@ void Resources::SetRoots(std::vector<std::filesystem::path> r) {
   cache.clear();
   borders.clear();
   bordersRead = false;
+  damagedReported.clear();
+}
+
+void Resources::ReportDamaged(const std::filesystem::path& file, const std::string& what) {
+  if (!damagedReported.insert(file).second) return;
+  Log::Error(what + " " + file.string() + " is damaged and is left out, as a missing one would be");
 }
 
 SpriteBorder Resources::BorderOf(const std::string& path) {
@@ -127,7 +135,10 @@ Handle<Sprite> Resources::LoadSprite(const std::string& path) {
   auto s = std::make_shared<Sprite>();
   s->path = path;
   s->file = file;
-  if (!ReadPngSize(file, s->width, s->height)) return nullptr;
+  if (!ReadPngSize(file, s->width, s->height)) {
+    ReportDamaged(file, "The picture");
+    return nullptr;
+  }
   s->border = BorderOf(path);
   cache[path] = s;
   return s;
@@ -154,7 +165,10 @@ Handle<AudioClip> Resources::LoadAudio(const std::string& path) {
   auto c = std::make_shared<AudioClip>();
   c->path = path;
   c->file = file;
-  if (!ReadWavInfo(file, *c)) return nullptr;
+  if (!ReadWavInfo(file, *c)) {
+    ReportDamaged(file, "The sound");
+    return nullptr;
+  }
   cache[path] = c;
   return c;
 }

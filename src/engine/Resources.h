@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,9 @@ class Resources {
   static std::size_t LoadedCount() { return cache.size(); }
   static bool IsLoaded(const std::string& path) { return cache.count(path) > 0; }
   static void Clear() { cache.clear(); }
+  /// Says once per file that it is damaged; the asset then loads as a missing one.
+  static void ReportDamaged(const std::filesystem::path& file, const std::string& what);
+  static inline std::set<std::filesystem::path> damagedReported;
 
   /// The file for a path, trying the given extensions in each root.
   static std::filesystem::path Locate(const std::string& path,

@@ -1,6 +1,7 @@
-// The whole game on a data folder it cannot write, met as a person would: through a script on
-// the headless game. A read-only bind mount in a mount namespace of this test makes the folder
-// read-only for root too (chmod does not stop root); where no namespace can be had, it skips.
+// Faults from outside: a data folder the game cannot write, met as a person would (through a
+// script on the headless game), and damaged assets. A read-only bind mount in a mount namespace of
+// this test makes the folder read-only for root too (chmod does not stop root); where no namespace
+// can be had, it skips.
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/mount.h>
@@ -16,6 +17,8 @@
 
 #include "cli/App.h"
 #include "cli/ScriptRunner.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
 #include "support/TempDir.h"
 
 namespace brisquel {
@@ -101,6 +104,35 @@ TEST(InjectedFaults, AReadOnlyDataFolderCostsOneLineALaunchAndLosesNothingInIt) 
                       out, err),
             0)
       << err << out;
+}
+
+// A picture or a sound whose file is not what its name says loads as a missing one (the game
+// goes on without it) and says so once, naming the file.
+TEST(InjectedFaults, ADamagedPictureOrSoundIsOneErrorLineAndLoadsAsAMissingOne) {
+  testsupport::TempDir assets;
+  fs::create_directories(assets.path / "Sprites");
+  fs::create_directories(assets.path / "Sounds");
+  std::ofstream(assets.path / "Sprites" / "logo.png", std::ios::binary) << "not a picture";
+  std::ofstream(assets.path / "Sounds" / "music.wav", std::ios::binary) << "RIFF\x10";
+  engine::Resources::SetRoots({assets.path});
+  engine::LogCapture log;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    EXPECT_FALSE(engine::Resources::LoadSprite("Sprites/logo"));
+    EXPECT_FALSE(engine::Resources::LoadAudio("Sounds/music"));
+    engine::Resources::UnloadUnusedAssets();
+  }
+  EXPECT_FALSE(engine::Resources::LoadSprite("Sprites/none"));
+  std::vector<std::string> errors;
+  for (const auto& line : log.All()) {
+    if (line.level == engine::Log::Level::Error) errors.push_back(line.text);
+  }
+  engine::Resources::SetRoots({});
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_NE(errors[0].find((assets.path / "Sprites" / "logo.png").string()), std::string::npos)
+      << errors[0];
+  EXPECT_NE(errors[1].find((assets.path / "Sounds" / "music.wav").string()), std::string::npos)
+      << errors[1];
+  for (const auto& line : errors) EXPECT_NE(line.find("damaged"), std::string::npos) << line;
 }
 
 }  // namespace
