@@ -138,9 +138,10 @@ void Loop::Frame(float realDelta) {
   AdvanceClock(realDelta);
 
   // 1. Input, and the results posted from other threads.
+  bool fromOutside = !lean || (presenter && presenter->HasInput()) || scene.HasPendingWork();
   Input::BeginFrame();
   if (presenter) presenter->PollInput(scene);
-  MainThread::Drain();
+  fromOutside |= MainThread::Drain() > 0;
 
   // 2. Start of the components enabled since the last frame.
   scene.RunStarts();
@@ -149,7 +150,10 @@ void Loop::Frame(float realDelta) {
   for (int i = AccumulateFixed(); i > 0; --i) scene.RunFixedUpdates();
 
   // 4. Update.
-  scene.RunUpdates();
+  if (fromOutside)
+    scene.RunUpdates();
+  else
+    scene.RunUpdatesThatNeedFrames();
 
   // 5. Timed steps waiting on time, conditions or the next frame.
   scene.steps().ResumeDue();

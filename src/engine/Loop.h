@@ -36,6 +36,10 @@ class Loop {
   /// many Frame calls; returns the number of frames moved, 0 when the next frame must run.
   long Jump(float realDelta, long maxFrames);
   void SetPresenter(FramePresenter* p) { presenter = p; }
+  /// For headless hosts that jump: in a frame that brings no input, no result from another
+  /// thread and nothing to start or destroy, only the components that need frames get their
+  /// Update, since the others' would do nothing (the premise of every jump).
+  void SetLean(bool on) { lean = on; }
 
   static constexpr float kMaxDelta = 1.0f / 3.0f;
   /// The most fixed steps one Jump runs ahead.
@@ -47,6 +51,7 @@ class Loop {
   float fixedAccumulator = 0.0f;
   // Steps ran after the last drawing: what they changed is not on the screen yet.
   bool changedAfterDrawing = false;
+  bool lean = false;
 
   void AdvanceClock(float realDelta);
   /// Nothing to start, destroy or deliver, nothing undrawn, no frame or condition waited on, and

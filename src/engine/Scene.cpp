@@ -179,6 +179,13 @@ void Scene::RunUpdates() {
   }
 }
 
+void Scene::RunUpdatesThatNeedFrames() {
+  std::size_t n = updaters.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    if (Component* c = updaters[i]; c && c->started && c->NeedsFrames()) c->Update();
+  }
+}
+
 namespace {
 bool Busy(const std::vector<Component*>& list) {
   return std::any_of(list.begin(), list.end(), [](const Component* c) { return c->NeedsFrames(); });

@@ -51,6 +51,8 @@ class Scene {
   void RunStarts();
   void RunFixedUpdates();
   void RunUpdates();
+  /// RunUpdates for only the components that need frames now.
+  void RunUpdatesThatNeedFrames();
   void RunDestroys();
   void BroadcastPause(bool paused);
 

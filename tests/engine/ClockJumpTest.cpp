@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Input.h"
 #include "engine/Math.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
@@ -211,6 +212,42 @@ TEST(ClockJump, ManyStoppedStepsDoNotPileUp) {
   host.Advance(5.1);
   EXPECT_EQ(s.marks, (std::vector<std::string>{"kept"}));
   EXPECT_FALSE(scene.steps().NextDeadline().has_value());
+}
+
+// Watches the back key in its Update and has nothing to do otherwise, as the panels do.
+class BackKeyWatcher : public engine::Component {
+ public:
+  int updates = 0;
+  int backKeys = 0;
+  void Update() override {
+    ++updates;
+    if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) ++backKeys;
+  }
+  bool NeedsFrames() const override { return false; }
+};
+
+// A jumping host runs only the work that is due in a frame, but a frame that brings input
+// still reaches every component that reads it.
+TEST(ClockJump, AFrameWithInputReachesIdleComponents) {
+  for (bool jump : {false, true}) {
+    SCOPED_TRACE(jump ? "jumping" : "stepping");
+    engine::Time::Reset();
+    engine::Input::Reset();
+    engine::Scene scene;
+    auto& watcher = scene.CreateObject("w").AddComponent<BackKeyWatcher>();
+    auto& s = scene.CreateObject("s").AddComponent<Stepper>();
+    engine::headless::HeadlessHost host(scene);
+    host.SetTimeJump(jump);
+    host.RunFrames(1);
+    s.Run(Mark(&s, 0.1f, "due"));
+    int before = watcher.updates;
+    host.RunFrames(10);
+    ASSERT_EQ(s.marks.size(), 1u);
+    EXPECT_EQ(watcher.updates - before, jump ? 0 : 10) << "the due step's frame needs no Update";
+    host.input().Queue([](engine::Scene&) { engine::Input::Tap(engine::KeyCode::Escape); });
+    host.RunFrames(1);
+    EXPECT_EQ(watcher.backKeys, 1);
+  }
 }
 
 }  // namespace
