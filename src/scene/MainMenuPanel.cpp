@@ -65,8 +65,8 @@ void BuildMainMenu(engine::GameObject& canvas, UIManager& ui) {
   logoImage.preserveAspect = true;
   logoImage.raycastTarget = false;
   BuildMascot(panel);
-  // Sharing, in the top bar's free corner; the game services' object carries the share sheet.
-  IconButton(panel, "Share", {44, 760}, {64, 56}, "Sprites/Icons/share", "", 20, [&panel] {
+  // Sharing, in the top bar's free side; the game services' object carries the share sheet.
+  IconButton(panel, "Share", {72, 760}, {60, 52}, "Sprites/Icons/share", "", 20, [&panel] {
     engine::GameObject* services = panel.scene().Find("GameServices");
     if (auto* share = services ? services->GetComponent<ShareAndRate>() : nullptr) {
       share->OnTextSharingClick();
