@@ -80,7 +80,7 @@ constexpr engine::Color kInUseGlyph{0.16f, 0.66f, 0.30f, 1};
 // A browse step: the new design slides in from the side it comes from and grows to its size;
 // the row shows it from the first frame, so the counter never lags behind the arrows.
 constexpr float kBrowseSeconds = 0.28f;
-constexpr float kSlide = 70.0f;
+constexpr float kSlide = 36.0f;
 
 void AddRowStates(engine::Animator& anim, int row, const std::string& thumb) {
   const std::string op = EquImageHelper::OperationName(row);
@@ -153,19 +153,6 @@ void BuildRow(engine::GameObject& body, int f, EquipmentManager& eq, EquImageHel
   card.type = engine::Image::Type::Sliced;
   card.raycastTarget = false;
 
-  using Browse = void (EquipmentManager::*)();
-  constexpr Browse kLeft[4] = {
-      &EquipmentManager::ButtonL1Clicked, &EquipmentManager::ButtonL2Clicked,
-      &EquipmentManager::ButtonL3Clicked, &EquipmentManager::ButtonL4Clicked};
-  constexpr Browse kRight[4] = {
-      &EquipmentManager::ButtonR1Clicked, &EquipmentManager::ButtonR2Clicked,
-      &EquipmentManager::ButtonR3Clicked, &EquipmentManager::ButtonR4Clicked};
-  const Browse left = kLeft[f], right = kRight[f];
-  ButtonAt(row, "ButtonL" + number + "Clicked", {40, kRowSize.y / 2}, {58, 58}, "Sprites/arrowLeft",
-           [&eq, left] { (eq.*left)(); });
-  ButtonAt(row, "ButtonR" + number + "Clicked", {kRowSize.x - 40, kRowSize.y / 2}, {58, 58},
-           "Sprites/arrowRight", [&eq, right] { (eq.*right)(); });
-
   // The thumbnail is the row's button; its picture comes with the first refresh.
   engine::GameObject& thumb = row.CreateChild(EquipmentManager::kFamilies[i].buttonName);
   Rect(thumb, kThumbAt, spec.thumbSize);
@@ -194,6 +181,21 @@ void BuildRow(engine::GameObject& body, int f, EquipmentManager& eq, EquImageHel
   AddImage(lockGlyph, "Sprites/Icons/lock", kWhite).raycastTarget = false;
   lock.SetActive(false);
   eq.imageLock[i] = &lock;
+
+  // Over the thumbnail, so that a quick second tap on an arrow finds it while the new design
+  // slides in.
+  using Browse = void (EquipmentManager::*)();
+  constexpr Browse kLeft[4] = {
+      &EquipmentManager::ButtonL1Clicked, &EquipmentManager::ButtonL2Clicked,
+      &EquipmentManager::ButtonL3Clicked, &EquipmentManager::ButtonL4Clicked};
+  constexpr Browse kRight[4] = {
+      &EquipmentManager::ButtonR1Clicked, &EquipmentManager::ButtonR2Clicked,
+      &EquipmentManager::ButtonR3Clicked, &EquipmentManager::ButtonR4Clicked};
+  const Browse left = kLeft[f], right = kRight[f];
+  ButtonAt(row, "ButtonL" + number + "Clicked", {40, kRowSize.y / 2}, {58, 58}, "Sprites/arrowLeft",
+           [&eq, left] { (eq.*left)(); });
+  ButtonAt(row, "ButtonR" + number + "Clicked", {kRowSize.x - 40, kRowSize.y / 2}, {58, 58},
+           "Sprites/arrowRight", [&eq, right] { (eq.*right)(); });
 
   engine::Text& caption =
       TextAt(row, spec.captionName, {kInfoX, 108}, kInfoSize, spec.caption, 24, kInk);

@@ -122,6 +122,22 @@ TEST_F(ShopTest, BrowsingWrapsAtBothEndsAndShowsTheNewDesign) {
   }
 }
 
+// Taps on an arrow one frame after another all browse: the design sliding in never takes them.
+TEST_F(ShopTest, QuickTapsOnAnArrowAllBrowse) {
+  store.SetInt("Pin0", 1);
+  store.SetInt("Pin19", 1);
+  LaunchShop();
+  LoadVideo();
+  OpenShop();
+  for (const char* side : {"left", "right"}) {
+    SCOPED_TRACE(side);
+    for (int k = 0; k < 3; ++k) ASSERT_EQ(TapRow(2, side), engine::UiResult::Done);
+  }
+  EXPECT_EQ(EquipmentManager::pinPos, 0);
+  EXPECT_TRUE(Net().Shows().empty()) << "no tap reached the thumbnail";
+  EXPECT_EQ(EquipmentManager::activePin, 0);
+}
+
 // The shop opened from a match freezes the board's time; its rows still finish their steps.
 TEST_F(ShopTest, BrowsingOverAFrozenMatchEndsAtRest) {
   StartMatchWith(&Net(), {1, 3}, {3});
