@@ -47,11 +47,19 @@ class ShopTest : public AdsFixture {
     EXPECT_NE(o, nullptr) << path;
     return *o;
   }
+  /// A person's tap at the centre of a row's control, through the hit test; Covered when
+  /// something else there takes it.
   engine::UiResult TapRow(int row, const std::string& control) {
     const std::string n = std::to_string(row);
-    if (control == "left") return Tap(&Obj("ButtonL" + n + "Clicked"));
-    if (control == "right") return Tap(&Obj("ButtonR" + n + "Clicked"));
-    return Tap(&Obj(FamilyOf(row - 1).buttonName));
+    engine::GameObject* target = &Obj(control == "left"    ? "ButtonL" + n + "Clicked"
+                                      : control == "right" ? "ButtonR" + n + "Clicked"
+                                                           : FamilyOf(row - 1).buttonName);
+    auto result = std::make_shared<engine::TapResult>();
+    host->input().Queue(
+        [target, result](engine::Scene&) { *result = engine::UiInput::TapOn(*target); });
+    host->RunFrames(1);
+    if (result->hit != target) return engine::UiResult::Missed;
+    return result->result;
   }
   /// Browses row `row` right `times` times.
   void BrowseRight(int row, int times) {
