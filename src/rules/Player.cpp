@@ -245,9 +245,6 @@ engine::Step Player::DelayedPinActionPin(Pin* pin) {
 }
 
 void Player::ChoosePin(Pin* pin) {
-  // A person who tapped the marked pin during the pause has moved it already; choosing it again
-  // would count the move twice.
-  if (pin->Travelling()) return;
   pin->pinSelectable = true;
   if (isCPu || PlayersManager::AUTO_MOVE == 1)
     pin->PinClicked(true);

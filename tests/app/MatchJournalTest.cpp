@@ -59,7 +59,7 @@ class Game {
  public:
   Game(const std::filesystem::path& dir, std::uint64_t seed) : app({dir, seed, "en_US"}) {}
 
-  void Prepare(const std::vector<int>& avatars, int rules = 1) {
+  void Prepare(const std::vector<int>& avatars, int rules = 1, int autoMove = 0) {
     engine::PrefsStore& s = app.Store();
     const char* on[4] = {"PlayerOneIsOn", "PlayerTwoIsOn", "PlayerThreeIsOn", "PlayerFourIsOn"};
     for (std::size_t i = 0; i < 4; ++i) {
@@ -69,6 +69,7 @@ class Game {
     }
     s.SetInt("FirstRun", 1);
     s.SetInt("RULES", rules);
+    s.SetInt("AUTOMOVE", autoMove);
     s.SetInt("SoundState", 1);
     s.Save();
   }
@@ -149,13 +150,14 @@ constexpr std::uint64_t kSeed = 20261225;
 
 // The whole match played again with the app killed after every single decision and resumed each
 // time: each resume gives back the board as the decision left it, and the match ends as the one
-// never killed did.
+// never killed did. Automatic moves keep the decisions to the throws and the real choices, so
+// that the replays, one for each decision, stay short.
 TEST(MatchJournalTest, AMatchKilledAfterEveryDecisionEndsAsTheOneNeverKilled) {
   testsupport::TempDir plainDir;
   Outcome plain;
   {
     Game g(plainDir.path, kSeed);
-    g.Prepare({1, 18});
+    g.Prepare({1, 18}, 1, 1);
     g.Launch();
     g.StartMatch();
     plain = PlayThrough(g);
@@ -165,7 +167,7 @@ TEST(MatchJournalTest, AMatchKilledAfterEveryDecisionEndsAsTheOneNeverKilled) {
 
   testsupport::TempDir dir;
   Game g(dir.path, kSeed);
-  g.Prepare({1, 18});
+  g.Prepare({1, 18}, 1, 1);
   g.Launch();
   g.StartMatch();
   int decisions = 0;
