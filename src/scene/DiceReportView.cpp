@@ -24,7 +24,7 @@ constexpr engine::Color kSoft{0.16f, 0.2f, 0.36f, 0.75f};
 constexpr engine::Color kReplacedInk{0.72f, 0.24f, 0.1f, 1};
 constexpr float kHeaderHeight = 34.0f;
 constexpr float kFacesHeight = 30.0f;
-constexpr float kNoteHeight = 38.0f;
+constexpr float kNoteHeight = 46.0f;
 constexpr float kSymbolColumn = 44.0f;
 constexpr float kReplacedColumn = 78.0f;
 
@@ -198,8 +198,8 @@ DiceReportView& BuildDiceReport(engine::GameObject& parent, const std::string& n
   Fit(none, 10);
   report.empty = &none.gameObject();
   engine::Text& note = TextAt(
-      view, "diceNote", {size.x / 2, kNoteHeight / 2 + 2}, {size.x - 24, kNoteHeight - 4},
-      "Faces as the die drew them.\nReplaced: sixes the CPU strength rule changed.", 13, kSoft);
+      view, "diceNote", {size.x / 2, kNoteHeight / 2 + 1}, {size.x - 32, kNoteHeight - 12},
+      "Faces as the die drew them.\nReplaced: sixes the CPU strength rule changed.", 12, kSoft);
   note.wrap = true;
   Fit(note, 9);
   return report;
