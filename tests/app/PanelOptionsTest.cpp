@@ -12,6 +12,7 @@
 #include "app/PanelOptions.h"
 #include "engine/Application.h"
 #include "engine/Input.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -119,12 +120,81 @@ TEST_F(PanelOptionsTest, OpeningShowsTheStoredOptionsAndReportsNoneOfThemAsChose
   }
 }
 
+TEST_F(PanelOptionsTest, TheShapesAndReducedMotionOptionsShowWhatIsStoredAndOnlyOneIsOn) {
+  struct Case {
+    bool stored;  // absent from the store when false
+    int shapes, motion;
+    bool shapesOn, motionOn;
+  };
+  // Only 1 switches an option on: an odd stored value must not change how the game looks.
+  const Case cases[] = {{false, 0, 0, false, false},
+                        {true, 1, 0, true, false},
+                        {true, 0, 1, false, true},
+                        {true, 1, 1, true, true},
+                        {true, 7, -1, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "shapes " << c.shapes << " motion " << c.motion);
+    if (c.stored) {
+      store.SetInt("ShapesOn", c.shapes);
+      store.SetInt("ReducedMotion", c.motion);
+    }
+    OpenOptions();
+    auto before = RemoteServicesManager::LoggedEventCount();
+    EXPECT_EQ(Options().shapesOn->isOn(), c.shapesOn);
+    EXPECT_EQ(Options().reducedMotion->isOn(), c.motionOn);
+    nlohmann::json shown = OptionsSnapshot(&Ui());
+    EXPECT_EQ(shown["shapes"], c.shapesOn);
+    EXPECT_EQ(shown["reducedMotion"], c.motionOn);
+    // Switched the other way and left: stored as 1 or 0; the next launch shows them so.
+    ASSERT_EQ(engine::UiInput::SetToggle(*Options().shapesOn, !c.shapesOn), engine::UiResult::Done);
+    ASSERT_EQ(engine::UiInput::SetToggle(*Options().reducedMotion, !c.motionOn),
+              engine::UiResult::Done);
+    EXPECT_EQ(RemoteServicesManager::LoggedEventsSince(before), std::vector<std::string>{})
+        << "the two options are not reported";
+    ASSERT_EQ(TapOn("BackFromOptions"), engine::UiResult::Done);
+    EXPECT_EQ(store.GetInt("ShapesOn"), c.shapesOn ? 0 : 1);
+    EXPECT_EQ(store.GetInt("ReducedMotion"), c.motionOn ? 0 : 1);
+    Relaunch();
+    EXPECT_EQ(PanelOptions::shapesIsOn, c.shapesOn ? 0 : 1);
+    EXPECT_EQ(PanelOptions::reducedMotionIsOn, c.motionOn ? 0 : 1);
+    Fresh();
+  }
+}
+
+TEST_F(PanelOptionsTest, ShapesOnPinsShowsEverySeatsSymbolOnItsPinsAndCorner) {
+  store.SetInt("ShapesOn", 1);
+  StartMatch({1, 2, 3, 4});
+  host->RunFrames(2);
+  for (int seat = 1; seat <= 4; ++seat) {
+    SCOPED_TRACE(seat);
+    const std::string sprite = "Sprites/Shapes/" + std::to_string(seat);
+    std::vector<engine::GameObject*> symbols = {
+        Find("player" + std::to_string(seat) + "Avatar/shape")};
+    for (int k = 1; k <= 4; ++k)
+      symbols.push_back(Find("pin" + std::to_string(seat) + "_" + std::to_string(k) + "/shape"));
+    for (engine::GameObject* symbol : symbols) {
+      ASSERT_NE(symbol, nullptr);
+      EXPECT_TRUE(symbol->activeSelf());
+      auto* image = symbol->GetComponent<engine::Image>();
+      ASSERT_TRUE(image && image->sprite);
+      EXPECT_EQ(image->sprite->path, sprite) << "each seat has a symbol of its own";
+      EXPECT_FALSE(image->raycastTarget) << "the symbol leaves the pin's tap to the pin";
+    }
+  }
+  // Switched off, the symbols go at once, also on the board already built.
+  Options().ShapesOnValueChanged(false);
+  EXPECT_FALSE(Find("pin1_1/shape")->activeSelf());
+  EXPECT_FALSE(Find("player3Avatar/shape")->activeSelf());
+}
+
 TEST_F(PanelOptionsTest, AFirstLaunchShowsSafeFieldsOnAndTheOtherOptionsOff) {
   store.DeleteAll();
   OpenOptions();
   EXPECT_TRUE(Options().safeOn->isOn());
   EXPECT_FALSE(Options().rollThreeTimes->isOn());
   EXPECT_FALSE(Options().autoMove->isOn());
+  EXPECT_FALSE(Options().shapesOn->isOn());
+  EXPECT_FALSE(Options().reducedMotion->isOn());
   EXPECT_EQ(Options().gameModeSlider->value(), 1.0f);
   EXPECT_FLOAT_EQ(Ui().musicVolume->value(), 0.75f);
   EXPECT_FLOAT_EQ(Ui().sfxVolume->value(), 0.75f);
