@@ -7,6 +7,7 @@
 #include "engine/ui/InputField.h"
 #include "localization/UiText.h"
 #include "rules/PlayersManager.h"
+#include "scene/PanelChrome.h"
 #include "scene/PanelKit.h"
 #include "scene/Panels.h"
 #include "shop/AvatarsLoader.h"
@@ -46,7 +47,7 @@ void BuildAvatarsPanel(engine::GameObject& canvas, UIManager& ui, PlayersManager
   loader.playerThreeName = players.playerThreeName;
   loader.playerFourName = players.playerFourName;
 
-  ui.textCoinsAvatars = &TextAt(panel, "textCoinsAvatars", {400, 760}, {140, 40}, "0", 24);
+  ui.textCoinsAvatars = &CoinCounter(panel, "textCoinsAvatars");
   ButtonAt(panel, "BackFromAvatars", {40, 760}, {56, 56}, "Sprites/back",
            [&ui] { ui.BackFromAvatars(); });
   engine::Text& title = TextAt(panel, "avatarsTitle", {240, 690}, {400, 60}, "Avatars", 40);
