@@ -601,7 +601,7 @@ void ScriptRunner::RunLine(const std::string& raw) {
     }
   }
   // Scripts are UTF-8 text: a stray byte would reach the snapshot, which cannot print it.
-  if (!ValidUtf8(line)) throw ScriptError("the line is not valid UTF-8");
+  if (!ValidUtf8(line)) throw ScriptError("the text is not valid UTF-8");
   auto words = Tokenize(line);
   if (words.empty()) return;
   auto it = commands.find(words[0]);
