@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <vector>
 
 #include "engine/Log.h"
 
@@ -69,6 +71,87 @@ bool ReadWavInfo(const std::filesystem::path& file, AudioClip& clip) {
     }
   }
   return false;
+}
+
+std::uint64_t Little64(const unsigned char* p) {
+  return std::uint64_t{Little32(p)} | (std::uint64_t{Little32(p + 4)} << 32);
+}
+
+std::uint32_t OggCrc(const unsigned char* data, std::size_t size) {
+  static const auto table = [] {
+    std::array<std::uint32_t, 256> t{};
+    for (std::uint32_t i = 0; i < 256; ++i) {
+      std::uint32_t r = i << 24;
+      for (int k = 0; k < 8; ++k) r = (r & 0x80000000u) ? (r << 1) ^ 0x04c11db7u : r << 1;
+      t[i] = r;
+    }
+    return t;
+  }();
+  std::uint32_t crc = 0;
+  for (std::size_t i = 0; i < size; ++i) crc = (crc << 8) ^ table[((crc >> 24) ^ data[i]) & 0xff];
+  return crc;
+}
+
+// Finds the length of an Ogg Vorbis file from its pages alone: the identification header gives
+// the channels and rate, the last page's granule position the sample count. Every page must be
+// whole, with its checksum right, and the stream must end with its last page; a cut or damaged
+// file is refused rather than given a wrong length.
+bool ReadOggInfo(const std::filesystem::path& file, AudioClip& clip) {
+  constexpr std::uintmax_t kMaxBytes = 64u << 20;
+  std::error_code ec;
+  std::uintmax_t size = std::filesystem::file_size(file, ec);
+  if (ec || size > kMaxBytes) return false;
+  std::ifstream in(file, std::ios::binary);
+  std::vector<unsigned char> b(static_cast<std::size_t>(size));
+  if (!in.read(reinterpret_cast<char*>(b.data()), static_cast<std::streamsize>(b.size()))) {
+    return false;
+  }
+  constexpr std::size_t kHeader = 27;
+  std::size_t pos = 0;
+  std::uint32_t serial = 0;
+  std::uint64_t granule = 0;
+  bool first = true, ended = false;
+  while (pos < b.size()) {
+    if (ended || b.size() - pos < kHeader || std::memcmp(&b[pos], "OggS", 4) != 0 ||
+        b[pos + 4] != 0) {
+      return false;
+    }
+    std::size_t segments = b[pos + 26];
+    if (b.size() - pos - kHeader < segments) return false;
+    std::size_t body = 0;
+    for (std::size_t i = 0; i < segments; ++i) body += b[pos + kHeader + i];
+    std::size_t pageSize = kHeader + segments + body;
+    if (b.size() - pos < pageSize) return false;
+    std::vector<unsigned char> page(b.begin() + static_cast<std::ptrdiff_t>(pos),
+                                    b.begin() + static_cast<std::ptrdiff_t>(pos + pageSize));
+    std::uint32_t stored = Little32(&page[22]);
+    std::fill(page.begin() + 22, page.begin() + 26, 0);
+    if (OggCrc(page.data(), page.size()) != stored) return false;
+    std::uint32_t pageSerial = Little32(&b[pos + 14]);
+    const unsigned char* data = &b[pos + kHeader + segments];
+    if (first) {
+      // The identification packet fills the first page on its own.
+      if (body < 30 || data[0] != 1 || std::memcmp(data + 1, "vorbis", 6) != 0 ||
+          Little32(data + 7) != 0) {
+        return false;
+      }
+      clip.channels = data[11];
+      clip.sampleRate = static_cast<int>(Little32(data + 12));
+      if (clip.channels == 0 || clip.sampleRate <= 0) return false;
+      serial = pageSerial;
+      first = false;
+    } else if (pageSerial != serial) {
+      return false;
+    }
+    std::uint64_t pageGranule = Little64(&b[pos + 6]);
+    // A page on which no packet ends carries no position.
+    if (pageGranule != ~std::uint64_t{0}) granule = pageGranule;
+    ended = (b[pos + 5] & 0x04) != 0;
+    pos += pageSize;
+  }
+  if (!ended) return false;
+  clip.length = static_cast<float>(static_cast<double>(granule) / clip.sampleRate);
+  return true;
 }
 
 template <class T>
@@ -160,12 +243,13 @@ Handle<TextAsset> Resources::LoadText(const std::string& path) {
 
 Handle<AudioClip> Resources::LoadAudio(const std::string& path) {
   if (auto hit = Cached<AudioClip>(cache, path)) return hit;
-  auto file = Locate(path, {".wav"});
+  auto file = Locate(path, {".ogg", ".wav"});
   if (file.empty()) return nullptr;
   auto c = std::make_shared<AudioClip>();
   c->path = path;
   c->file = file;
-  if (!ReadWavInfo(file, *c)) {
+  bool read = file.extension() == ".ogg" ? ReadOggInfo(file, *c) : ReadWavInfo(file, *c);
+  if (!read) {
     ReportDamaged(file, "The sound");
     return nullptr;
   }

@@ -29,6 +29,11 @@ SdlAudioDevice::SdlAudioDevice() : channels(kChannels) {
     return;
   }
   open = true;
+  // The clips are Ogg Vorbis; without the decoder they would fail one by one as they play.
+  if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0) {
+    Log::Error(std::string("Audio: no Ogg Vorbis decoder, sounds stay silent (") + Mix_GetError() +
+               ")");
+  }
   Mix_AllocateChannels(kChannels);
   Mix_ReserveChannels(kMainChannels);
   Mix_GroupChannels(kMainChannels, kChannels - 1, kOneShotGroup);
@@ -46,6 +51,7 @@ SdlAudioDevice::~SdlAudioDevice() {
     if (m) Mix_FreeMusic(m);
   }
   Mix_CloseAudio();
+  Mix_Quit();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 

@@ -7,10 +7,11 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <filesystem>
 #include <mutex>
 #include <thread>
 
-#include "Wav.h"
+#include "Ogg.h"
 
 namespace assetgen {
 
@@ -18,8 +19,10 @@ void Output::Png(const std::string& path, const Canvas& canvas) const {
   SavePng(canvas, PngFile(path));
 }
 
-void Output::Wav(const std::string& path, const std::vector<float>& samples) const {
-  WriteWav(WavFile(path), samples);
+void Output::Sound(const std::string& path, const std::vector<float>& samples) const {
+  WriteOgg(SoundFile(path), samples);
+  std::error_code ec;  // an older build's WAV of the clip would only take room
+  std::filesystem::remove(dir_ + "/" + path + ".wav", ec);
 }
 
 std::vector<Job> Catalogue() {

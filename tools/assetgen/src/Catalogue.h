@@ -8,14 +8,14 @@
 
 namespace assetgen {
 
-// Where a job writes: resource paths map to OUT/<path>.png and OUT/<path>.wav.
+// Where a job writes: resource paths map to OUT/<path>.png and OUT/<path>.ogg.
 class Output {
  public:
   explicit Output(std::string dir) : dir_(std::move(dir)) {}
   void Png(const std::string& path, const Canvas& canvas) const;
-  void Wav(const std::string& path, const std::vector<float>& samples) const;
+  void Sound(const std::string& path, const std::vector<float>& samples) const;
   std::string PngFile(const std::string& path) const { return dir_ + "/" + path + ".png"; }
-  std::string WavFile(const std::string& path) const { return dir_ + "/" + path + ".wav"; }
+  std::string SoundFile(const std::string& path) const { return dir_ + "/" + path + ".ogg"; }
 
  private:
   std::string dir_;

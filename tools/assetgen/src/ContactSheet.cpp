@@ -7,7 +7,7 @@
 
 #include "Catalogue.h"
 #include "Draw.h"
-#include "Wav.h"
+#include "Ogg.h"
 
 namespace assetgen {
 
@@ -119,7 +119,7 @@ void Waveform(cairo_t* cr, const std::string& file, const std::string& name, dou
   cairo_rectangle(cr, x, y, cell.w, cell.h);
   cairo_set_source_rgb(cr, 0.12, 0.15, 0.22);
   cairo_fill(cr);
-  WavInfo wav = ReadWav(file);
+  WavInfo wav = ReadOgg(file);
   const double mid = y + cell.h / 2.0 + 6;
   if (wav.valid && !wav.samples.empty()) {
     size_t per = std::max<size_t>(1, wav.samples.size() / cell.w);
@@ -184,7 +184,7 @@ void WriteContactSheet(const std::vector<Job>& jobs, const std::string& outDir,
       double cy = y + kPad + (i / c.perLine) * (c.h + kPad);
       if (r.sound) {
         std::string name = r.paths[i].substr(r.paths[i].find('/') + 1);
-        Waveform(cr, out.WavFile(r.paths[i]), name, x, cy, c);
+        Waveform(cr, out.SoundFile(r.paths[i]), name, x, cy, c);
       } else {
         Picture(cr, out.PngFile(r.paths[i]), x, cy, c,
                 r.label == "Sprites/Fireworks" || r.label == "Sprites/Lightning");

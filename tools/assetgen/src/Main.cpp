@@ -23,7 +23,7 @@ bool AllPresent(const std::vector<assetgen::Job>& jobs, const std::string& out) 
   assetgen::Output o(out);
   for (const assetgen::Job& j : jobs) {
     for (const std::string& p : j.outputs) {
-      if (!std::filesystem::exists(j.sound ? o.WavFile(p) : o.PngFile(p))) return false;
+      if (!std::filesystem::exists(j.sound ? o.SoundFile(p) : o.PngFile(p))) return false;
     }
   }
   return true;

@@ -147,11 +147,11 @@ void AddSounds(std::vector<Job>& jobs) {
   Job effects{"Sounds", {}, true, nullptr};
   for (const auto& c : clips) effects.outputs.push_back("Sounds/" + c.first);
   effects.run = [clips](const Output& out) {
-    for (const auto& c : clips) out.Wav("Sounds/" + c.first, c.second());
+    for (const auto& c : clips) out.Sound("Sounds/" + c.first, c.second());
   };
   jobs.push_back(std::move(effects));
   jobs.push_back({"Sounds", {"Sounds/music"}, true, [](const Output& out) {
-                    out.Wav("Sounds/music", Music());
+                    out.Sound("Sounds/music", Music());
                   }});
 }
 

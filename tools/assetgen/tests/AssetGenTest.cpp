@@ -15,7 +15,10 @@
 #include "BoardGrid.h"
 #include "Catalogue.h"
 #include "Draw.h"
+#include "Ogg.h"
 #include "Wav.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
 
 namespace assetgen {
 namespace {
@@ -253,7 +256,7 @@ TEST(GeneratedSprites, EveryPathIsADrawnPngOfItsSize) {
   for (const Job& j : jobs) {
     for (const std::string& p : j.outputs) {
       if (j.sound) {
-        EXPECT_TRUE(fs::exists(out.WavFile(p))) << p;
+        EXPECT_TRUE(fs::exists(out.SoundFile(p))) << p;
         continue;
       }
       Canvas c = LoadPng(out.PngFile(p));
@@ -328,24 +331,34 @@ TEST(BoardGrid, SeatMarksSitOnTheirCells) {
 struct ClipRule {
   const char* name;
   double minSeconds, maxSeconds;
+  size_t samples;  // as long as the clip has always been: timed steps wait on it
 };
 
-TEST(SoundClips, AreAudiblePcmMonoOfTheRightLength) {
+TEST(SoundClips, AreAudibleMonoClipsOfTheRightLength) {
   TempDir dir;
   Generate(Only({"Sounds"}), dir.Str(), Threads());
   Output out(dir.Str());
   const ClipRule rules[] = {
-      {"boardHit", 0.05, 0.4},       {"diceRolling", 0.45, 0.65}, {"pinAtFinish", 0.2, 1.5},
-      {"gameFinished", 1.6, 2.6},    {"pinAtStart", 0.1, 1.0},    {"pinEat", 0.1, 1.0},
-      {"playerFinished", 0.3, 1.8},  {"purchaseCoins", 0.2, 1.2}, {"rollSix", 0.2, 1.2},
-      {"avatarSelected", 0.05, 0.5}, {"noMove", 0.2, 1.0},        {"music", 30.0, 60.0}};
+      {"boardHit", 0.05, 0.4, 7056},       {"diceRolling", 0.45, 0.65, 24255},
+      {"pinAtFinish", 0.2, 1.5, 39690},    {"gameFinished", 1.6, 2.6, 97020},
+      {"pinAtStart", 0.1, 1.0, 17640},     {"pinEat", 0.1, 1.0, 22050},
+      {"playerFinished", 0.3, 1.8, 52920}, {"purchaseCoins", 0.2, 1.2, 33075},
+      {"rollSix", 0.2, 1.2, 37485},        {"avatarSelected", 0.05, 0.5, 7938},
+      {"noMove", 0.2, 1.0, 26460},         {"music", 30.0, 60.0, 1764000}};
+  engine::Resources::SetRoots({dir.Str()});
   for (const ClipRule& r : rules) {
     SCOPED_TRACE(r.name);
-    WavInfo w = ReadWav(out.WavFile(std::string("Sounds/") + r.name));
+    std::string path = std::string("Sounds/") + r.name;
+    WavInfo w = ReadOgg(out.SoundFile(path));
     ASSERT_TRUE(w.valid);
     EXPECT_EQ(w.channels, 1);
     EXPECT_EQ(w.sampleRate, 44100);
-    EXPECT_EQ(w.bitsPerSample, 16);
+    EXPECT_EQ(w.samples.size(), r.samples);
+    // The game reads the same length from the pages alone, to the float it had from the WAV.
+    auto clip = engine::Resources::LoadAudio(path);
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->file.extension(), ".ogg");
+    EXPECT_EQ(clip->length, static_cast<float>(2.0 * r.samples / (2 * 44100)));
     double seconds = w.samples.size() / 44100.0;
     EXPECT_GE(seconds, r.minSeconds);
     EXPECT_LE(seconds, r.maxSeconds);
@@ -354,12 +367,13 @@ TEST(SoundClips, AreAudiblePcmMonoOfTheRightLength) {
     EXPECT_GT(peak, 32767 * 0.3) << "too quiet";
     EXPECT_LT(peak, 32767 * 0.98) << "clipped";
   }
+  engine::Resources::SetRoots({});
 }
 
 TEST(SoundClips, MusicLoopsWithoutAJump) {
   TempDir dir;
   Generate(Only({"Sounds"}), dir.Str(), Threads());
-  WavInfo w = ReadWav(Output(dir.Str()).WavFile("Sounds/music"));
+  WavInfo w = ReadOgg(Output(dir.Str()).SoundFile("Sounds/music"));
   ASSERT_TRUE(w.valid);
   ASSERT_GT(w.samples.size(), 1000u);
   std::vector<double> steps;
@@ -384,6 +398,133 @@ TEST(Writers, WavRoundTripsAndClampsOutOfRangeSamples) {
   EXPECT_EQ(fs::file_size(file), 44u + 7 * 2);
   std::vector<int16_t> expected = {0, 16384, -16384, 32767, -32767, 32767, -32767};
   EXPECT_EQ(w.samples, expected);
+}
+
+std::vector<float> Tone(size_t n) {
+  std::vector<float> v(n);
+  for (size_t i = 0; i < n; ++i) v[i] = 0.6f * static_cast<float>(std::sin(i * 0.0628));
+  return v;
+}
+
+std::vector<char> Bytes(const std::string& file) {
+  std::ifstream f(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}
+
+void Put(const fs::path& file, const std::vector<char>& bytes) {
+  fs::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary)
+      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Lengths on and around the encoder's block and page edges.
+TEST(OggClips, TheGameReadsTheExactSampleCountFromThePages) {
+  for (size_t n : {size_t{1}, size_t{255}, size_t{4096}, size_t{4097}, size_t{7056}, size_t{44100},
+                   size_t{100003}}) {
+    SCOPED_TRACE(n);
+    TempDir dir;
+    WriteOgg(dir.Str() + "/Sounds/tone.ogg", Tone(n));
+    WavInfo decoded = ReadOgg(dir.Str() + "/Sounds/tone.ogg");
+    ASSERT_TRUE(decoded.valid);
+    EXPECT_EQ(decoded.samples.size(), n);
+    engine::Resources::SetRoots({dir.Str()});
+    auto clip = engine::Resources::LoadAudio("Sounds/tone");
+    engine::Resources::SetRoots({});
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->channels, 1);
+    EXPECT_EQ(clip->sampleRate, 44100);
+    EXPECT_EQ(clip->length, static_cast<float>(n / 44100.0));
+  }
+}
+
+TEST(OggClips, AWavIsTheFallbackAndAnOggWinsOverIt) {
+  TempDir dir;
+  WriteWav(dir.Str() + "/Sounds/old.wav", Tone(22050));
+  WriteWav(dir.Str() + "/Sounds/both.wav", Tone(22050));
+  WriteOgg(dir.Str() + "/Sounds/both.ogg", Tone(11025));
+  engine::Resources::SetRoots({dir.Str()});
+  auto old = engine::Resources::LoadAudio("Sounds/old");
+  auto both = engine::Resources::LoadAudio("Sounds/both");
+  engine::Resources::SetRoots({});
+  ASSERT_TRUE(old);
+  EXPECT_EQ(old->length, 0.5f);
+  ASSERT_TRUE(both);
+  EXPECT_EQ(both->file.extension(), ".ogg");
+  EXPECT_EQ(both->length, 0.25f);
+}
+
+// A cut or damaged clip must not crash the game nor give it a wrong length to wait on: it is
+// left out, with one error line naming the file however often it is asked for.
+TEST(OggClips, ACutOrDamagedFileIsRefusedWithOneErrorLine) {
+  TempDir source;
+  WriteOgg(source.Str() + "/good.ogg", Tone(30000));
+  const std::vector<char> good = Bytes(source.Str() + "/good.ogg");
+  ASSERT_GT(good.size(), 200u);
+  const std::string magic = "OggS";
+  size_t lastPage = std::string(good.begin(), good.end()).rfind(magic);
+  ASSERT_GT(lastPage, 0u);
+  auto cut = [&](size_t n) { return std::vector<char>(good.begin(), good.begin() + n); };
+  auto flipped = [&](size_t at) {
+    std::vector<char> b = good;
+    b[at] = static_cast<char>(b[at] ^ 0x10);
+    return b;
+  };
+  std::vector<char> riff = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E'};
+  std::vector<char> trailing = good;
+  trailing.insert(trailing.end(), {'O', 'g', 'g'});
+  struct Case {
+    const char* what;
+    std::vector<char> bytes;
+  } cases[] = {{"empty", {}},
+               {"cut inside the first page's header", cut(20)},
+               {"cut inside the first page", cut(40)},
+               {"cut in the middle", cut(good.size() / 2)},
+               {"cut before the last page", cut(lastPage)},
+               {"cut one byte short", cut(good.size() - 1)},
+               {"a byte of the identification header changed", flipped(30)},
+               {"a byte of the audio changed", flipped(good.size() * 2 / 3)},
+               {"a byte of the last page's position changed", flipped(lastPage + 6)},
+               {"bytes after the last page", trailing},
+               {"a WAV header in an .ogg", riff}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    fs::path file = fs::path(dir.Str()) / "Sounds" / "clip.ogg";
+    Put(file, c.bytes);
+    engine::Resources::SetRoots({dir.Str()});
+    engine::LogCapture log;
+    EXPECT_FALSE(engine::Resources::LoadAudio("Sounds/clip"));
+    EXPECT_FALSE(engine::Resources::LoadAudio("Sounds/clip"));
+    engine::Resources::SetRoots({});
+    std::vector<std::string> errors;
+    for (const auto& line : log.All()) {
+      if (line.level == engine::Log::Level::Error) errors.push_back(line.text);
+    }
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(file.string()), std::string::npos) << errors[0];
+  }
+  // The untouched file loads, so the cases above fail for their damage alone.
+  TempDir dir;
+  Put(fs::path(dir.Str()) / "Sounds" / "clip.ogg", good);
+  engine::Resources::SetRoots({dir.Str()});
+  EXPECT_TRUE(engine::Resources::LoadAudio("Sounds/clip"));
+  engine::Resources::SetRoots({});
+}
+
+// The size of what the build draws and synthesizes (the bundled fonts are copied, not made).
+TEST(BuiltAssets, TakeLessThanFifteenMegabytes) {
+  Output out(ASSETGEN_BUILT_ASSETS);
+  uintmax_t total = 0;
+  for (const Job& j : Catalogue()) {
+    for (const std::string& p : j.outputs) {
+      std::string file = j.sound ? out.SoundFile(p) : out.PngFile(p);
+      std::error_code ec;
+      uintmax_t size = fs::file_size(file, ec);
+      ASSERT_FALSE(ec) << file << " was not built";
+      total += size;
+    }
+  }
+  EXPECT_LT(total, 15u * 1000 * 1000) << total << " bytes";
 }
 
 TEST(Writers, PngKeepsColoursOfTranslucentPixels) {
