@@ -175,8 +175,9 @@ void BuildOptionsPanel(engine::GameObject& canvas, UIManager& ui) {
   options.rulesText = &rules;
 
   // The three game options, then the two for colour-blind and motion-sensitive players.
-  Card(panel, "optionsCard", 466, 248);
-  float row = 441.0f;
+  // The rows keep clear of the card's rim above and below.
+  Card(panel, "optionsCard", 468, 242);
+  float row = 440.0f;
   engine::Text* safeOnText = nullptr;
   options.safeOn = &OptionRow(panel, "safeOn", row, "Safe spaces", &safeOnText);
   options.safeOn->onValueChanged.AddListener(
