@@ -14,6 +14,11 @@ namespace assetgen {
 
 namespace {
 
+// Twice the board's drawn size on the 480 x 800 reference canvas (440 units), and twice the
+// shop's 56-unit picture of the board in use.
+constexpr int kBoardPixels = 880;
+constexpr int kSmallBoardPixels = 112;
+
 enum class Surface { Plain, Wood, Linen, Marble, Felt, Paper, Stripes, Dots, Night, Checks, Waves };
 enum class Frame { Wood, Metal, Gold, Plain, Double };
 enum class Field { Circle, Square, Ring, Hex };
@@ -647,11 +652,11 @@ void AddBoards(std::vector<Job>& jobs) {
     Job job{
         "Tables", {"Tables/" + id, "SmallTables/" + id + "s", "LaneThumbs/" + id}, false, nullptr};
     job.run = [n, id](const Output& out) {
-      Canvas big(1100, 1100);
-      Board(big.Cr(), n, 1100);
+      Canvas big(kBoardPixels, kBoardPixels);
+      Board(big.Cr(), n, kBoardPixels);
       out.Png("Tables/" + id, big);
-      Canvas small(160, 160);
-      Board(small.Cr(), n, 160);
+      Canvas small(kSmallBoardPixels, kSmallBoardPixels);
+      Board(small.Cr(), n, kSmallBoardPixels);
       out.Png("SmallTables/" + id + "s", small);
       // The shop card shows the board tilted a little, lying on its shadow.
       Canvas thumb(200, 200);

@@ -61,7 +61,7 @@ void MakeParentDirs(const std::string& file) {
   if (!parent.empty()) std::filesystem::create_directories(parent);
 }
 
-void SavePng(const Canvas& canvas, const std::string& file) {
+void SavePng(const Canvas& canvas, const std::string& file, std::optional<float> paletteDithering) {
   MakeParentDirs(file);
   cairo_surface_t* s = canvas.Surface();
   cairo_surface_flush(s);
@@ -92,7 +92,9 @@ void SavePng(const Canvas& canvas, const std::string& file) {
     }
   }
   // Level 4 packs nearly as tight as the default at about half the time.
-  WritePngRgba(file, w, h, rgba, 4);
+  if (!paletteDithering || !WritePngPalette(file, w, h, rgba, *paletteDithering)) {
+    WritePngRgba(file, w, h, rgba, 4);
+  }
 }
 
 Canvas LoadPng(const std::string& file) {

@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 
+#include <optional>
 #include <string>
 
 namespace assetgen {
@@ -34,7 +35,8 @@ class Canvas {
 };
 
 // Writes the canvas as an RGBA PNG, creating parent folders. Throws std::runtime_error.
-void SavePng(const Canvas& canvas, const std::string& file);
+void SavePng(const Canvas& canvas, const std::string& file,
+             std::optional<float> paletteDithering = {});
 
 // Loads a PNG; an empty (0 x 0) canvas when the file is missing or broken.
 Canvas LoadPng(const std::string& file);

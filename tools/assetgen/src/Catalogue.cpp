@@ -12,11 +12,12 @@
 #include <thread>
 
 #include "Ogg.h"
+#include "Png.h"
 
 namespace assetgen {
 
 void Output::Png(const std::string& path, const Canvas& canvas) const {
-  SavePng(canvas, PngFile(path));
+  SavePng(canvas, PngFile(path), PaletteDithering(path));
 }
 
 void Output::Sound(const std::string& path, const std::vector<float>& samples) const {

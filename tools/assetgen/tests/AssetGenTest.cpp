@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -167,6 +168,19 @@ Pixel At(const Canvas& c, double fx, double fy) {
   return {ch(16), ch(8), ch(0), a};
 }
 
+// The mean colour of the 5 x 5 pixels round a point: paletted pictures are dithered, so a
+// single pixel may stray from the colour drawn there.
+Pixel Around(const Canvas& c, double fx, double fy) {
+  Pixel sum{0, 0, 0, 0};
+  for (int dy = -2; dy <= 2; ++dy) {
+    for (int dx = -2; dx <= 2; ++dx) {
+      Pixel p = At(c, fx + double(dx) / c.Width(), fy + double(dy) / c.Height());
+      sum = {sum.r + p.r / 25, sum.g + p.g / 25, sum.b + p.b / 25, sum.a + p.a / 25};
+    }
+  }
+  return sum;
+}
+
 // The seat whose hue the pixel has (1 blue, 2 red, 3 green, 4 yellow), 0 for a grey pixel.
 int SeatOfPixel(Pixel p, double minSaturation = 0.12) {
   double hi = std::max({p.r, p.g, p.b}), lo = std::min({p.r, p.g, p.b});
@@ -235,8 +249,8 @@ TEST(GeneratedSprites, EveryPathIsADrawnPngOfItsSize) {
                                  {"Sprites/menuBackground", 1080, 1920},
                                  {"Dices/", 128, 128},
                                  {"Pins/", 96, 96},
-                                 {"Tables/", 1100, 1100},
-                                 {"SmallTables/", 160, 160},
+                                 {"Tables/", 880, 880},
+                                 {"SmallTables/", 112, 112},
                                  {"BallThumbs/", 160, 160},
                                  {"PinThumbs/", 160, 160},
                                  {"LaneThumbs/", 200, 200},
@@ -293,33 +307,35 @@ TEST(BoardGrid, SeatMarksSitOnTheirCells) {
     SCOPED_TRACE("Tables/" + std::to_string(design));
     Canvas board = LoadPng(out.PngFile("Tables/" + std::to_string(design)));
     ASSERT_EQ(board.Width(), board.Height());
-    ASSERT_GE(board.Width(), 1024);
+    ASSERT_GE(board.Width(), 880);
     for (int seat = 1; seat <= 4; ++seat) {
       for (int k = 0; k < 4; ++k) {
         // Beside the white dot in the middle of each finish field.
         auto [fx, fy] = centre(FinishCell(seat, k), 0.24, 0.0);
-        EXPECT_EQ(SeatOfPixel(At(board, fx, fy)), seat)
+        EXPECT_EQ(SeatOfPixel(Around(board, fx, fy)), seat)
             << "finish field " << k << " of seat " << seat;
         auto [yx, yy] = centre(YardCell(seat, k), 0.0, 0.0);
-        EXPECT_EQ(SeatOfPixel(At(board, yx, yy)), seat) << "yard cell " << k << " of seat " << seat;
+        // The palest yards lose a little saturation to the palette's dithering, never their hue.
+        Pixel yard = Around(board, yx, yy);
+        EXPECT_EQ(SeatOfPixel(yard, 0.1), seat) << "yard cell " << k << " of seat " << seat;
       }
       // Across the travel direction, clear of the white arrow on the start field.
       Cell start = StartCell(seat), next = TrackCell((seat - 1) * 10 + 1);
       double ax = next.r - start.r, ay = -(next.c - start.c);
       auto [sx, sy] = centre(start, ax * 0.3, ay * 0.3);
-      EXPECT_EQ(SeatOfPixel(At(board, sx, sy)), seat) << "start field of seat " << seat;
+      EXPECT_EQ(SeatOfPixel(Around(board, sx, sy)), seat) << "start field of seat " << seat;
       // The centre piece points each seat's colour at its finish lane.
       Cell lane = FinishCell(seat, 3);
       auto [cx, cy] = centre(kCentreCell, (lane.c - 5) * 0.36, (lane.r - 5) * 0.36);
-      EXPECT_EQ(SeatOfPixel(At(board, cx, cy)), seat) << "centre piece towards seat " << seat;
+      EXPECT_EQ(SeatOfPixel(Around(board, cx, cy)), seat) << "centre piece towards seat " << seat;
     }
     // Every plain track field is the same drawn field, so they all match at the same spot.
     auto [fx0, fy0] = centre(TrackCell(1), 0.2, -0.1);
-    Pixel first = At(board, fx0, fy0);
+    Pixel first = Around(board, fx0, fy0);
     for (int i = 2; i < 40; ++i) {
       if (i % 10 == 0) continue;
       auto [tx, ty] = centre(TrackCell(i), 0.2, -0.1);
-      Pixel p = At(board, tx, ty);
+      Pixel p = Around(board, tx, ty);
       EXPECT_GT(p.a, 0.99) << "track field " << i;
       EXPECT_NEAR(p.r, first.r, 0.04) << "track field " << i;
       EXPECT_NEAR(p.g, first.g, 0.04) << "track field " << i;
@@ -537,19 +553,31 @@ TEST(Writers, PngKeepsColoursOfTranslucentPixels) {
     SetColor(c.Cr(), colours[i]);
     cairo_fill(c.Cr());
   }
-  std::string file = dir.Str() + "/deep/folder/p.png";
-  SavePng(c, file);
-  Canvas back = LoadPng(file);
-  ASSERT_EQ(back.Width(), 4);
-  ASSERT_EQ(back.Height(), 2);
-  for (int i = 0; i < 3; ++i) {
-    Pixel p = At(back, (i + 0.5) / 4, 0.75);
-    EXPECT_NEAR(p.a, colours[i].a, 0.01) << i;
-    EXPECT_NEAR(p.r, colours[i].r, 0.03) << i;
-    EXPECT_NEAR(p.g, colours[i].g, 0.03) << i;
-    EXPECT_NEAR(p.b, colours[i].b, 0.03) << i;
+  // RGBA, and paletted with the alpha of each entry; the game reads either's size.
+  const std::optional<float> palettes[] = {std::nullopt, 0.0f, 1.0f};
+  for (std::optional<float> dithering : palettes) {
+    SCOPED_TRACE(dithering ? "paletted" : "RGBA");
+    std::string file = dir.Str() + "/deep/folder/p.png";
+    SavePng(c, file, dithering);
+    EXPECT_EQ(Bytes(file).at(25), dithering ? 3 : 6) << "PNG colour type";
+    Canvas back = LoadPng(file);
+    ASSERT_EQ(back.Width(), 4);
+    ASSERT_EQ(back.Height(), 2);
+    for (int i = 0; i < 3; ++i) {
+      Pixel p = At(back, (i + 0.5) / 4, 0.75);
+      EXPECT_NEAR(p.a, colours[i].a, 0.01) << i;
+      EXPECT_NEAR(p.r, colours[i].r, 0.03) << i;
+      EXPECT_NEAR(p.g, colours[i].g, 0.03) << i;
+      EXPECT_NEAR(p.b, colours[i].b, 0.03) << i;
+    }
+    EXPECT_EQ(At(back, 3.5 / 4, 0.25).a, 0.0);
+    engine::Resources::SetRoots({dir.Str()});
+    auto sprite = engine::Resources::LoadSprite("deep/folder/p");
+    engine::Resources::SetRoots({});
+    ASSERT_TRUE(sprite);
+    EXPECT_EQ(sprite->width, 4);
+    EXPECT_EQ(sprite->height, 2);
   }
-  EXPECT_EQ(At(back, 3.5 / 4, 0.25).a, 0.0);
 }
 
 TEST(ContactSheet, ShowsEveryFamilyItIsGiven) {
