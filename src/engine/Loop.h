@@ -36,9 +36,9 @@ class Loop {
   /// many Frame calls; returns the number of frames moved, 0 when the next frame must run.
   long Jump(float realDelta, long maxFrames);
   void SetPresenter(FramePresenter* p) { presenter = p; }
-  /// For headless hosts that jump: in a frame that brings no input, no result from another
-  /// thread and nothing to start or destroy, only the components that need frames get their
-  /// Update, since the others' would do nothing (the premise of every jump).
+  /// For a headless run that jumps and takes no taps (the simulator): in a frame that brings no
+  /// input, no result from another thread and nothing to start or destroy, only the components that
+  /// need frames get their Update, since the others' would do nothing (the premise of every jump).
   void SetLean(bool on) { lean = on; }
 
   static constexpr float kMaxDelta = 1.0f / 3.0f;

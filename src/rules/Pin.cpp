@@ -26,7 +26,6 @@ namespace {
 constexpr float kSpeed = 0.22f;
 constexpr float kSpeedYard = 0.75f;
 constexpr float kFlashSpeed = 1000.0f;
-constexpr float kScaleRate = 7.0f;
 constexpr int kFirstFinishField = 40;
 constexpr int kLastTrackField = 39;
 }  // namespace

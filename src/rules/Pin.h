@@ -30,6 +30,8 @@ class Pin : public engine::Component {
   /// The distances of the current physics step along the path and to or from the yard.
   static inline float step = 0.0f;
   static inline float step1 = 0.0f;
+  /// How fast the piece swells between two fields, per unit of the step's distance.
+  static constexpr float kScaleRate = 7.0f;
 
   Player* player = nullptr;
   engine::Vec2 homePos;

@@ -31,9 +31,6 @@ void PinMotion::FixedUpdate() {
 
 namespace {
 
-// How fast Pin::MoveAlongPath swells the piece, per unit of the step's distance.
-constexpr float kScaleRate = 7.0f;
-
 // Whether the pin's piece is drawn over all its siblings already, so that bringing it to the
 // front changes nothing.
 bool InFront(const Pin& p) {
@@ -77,7 +74,8 @@ struct Coast {
     float smooth = engine::Time::smoothDeltaTime;
     if (p.move && PathInRange()) {
       float step = p.speed * smooth;
-      if (!(scale == p.newSize)) scale = engine::MoveTowards(scale, p.newSize, kScaleRate * step);
+      if (!(scale == p.newSize))
+        scale = engine::MoveTowards(scale, p.newSize, Pin::kScaleRate * step);
       engine::Vec2 target = p.player->waypoints[static_cast<std::size_t>(p.pinPos)];
       position = engine::MoveTowards(position, target, step);
       if (BoardLayout::SameField(position, target)) return false;

@@ -196,6 +196,8 @@ class Match {
     host.reset();
     host = std::make_unique<engine::headless::HeadlessHost>(*scene);
     host->SetTimeJump(config.timeJump);
+    // Nothing but the match runs here: no tap, no layout, no watcher has work of its own.
+    host->loop().SetLean(config.timeJump);
   }
 
   Player* FirstSeat() const {

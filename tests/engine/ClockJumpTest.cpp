@@ -226,8 +226,8 @@ class BackKeyWatcher : public engine::Component {
   bool NeedsFrames() const override { return false; }
 };
 
-// A jumping host runs only the work that is due in a frame, but a frame that brings input
-// still reaches every component that reads it.
+// A lean loop runs only the work that is due in a frame, but a frame that brings input still
+// reaches every component that reads it.
 TEST(ClockJump, AFrameWithInputReachesIdleComponents) {
   for (bool jump : {false, true}) {
     SCOPED_TRACE(jump ? "jumping" : "stepping");
@@ -238,6 +238,7 @@ TEST(ClockJump, AFrameWithInputReachesIdleComponents) {
     auto& s = scene.CreateObject("s").AddComponent<Stepper>();
     engine::headless::HeadlessHost host(scene);
     host.SetTimeJump(jump);
+    host.loop().SetLean(jump);
     host.RunFrames(1);
     s.Run(Mark(&s, 0.1f, "due"));
     int before = watcher.updates;

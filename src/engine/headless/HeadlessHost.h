@@ -50,10 +50,7 @@ class HeadlessHost {
   /// When on, frames in which nothing would happen only advance the clock (same increments, so
   /// the results are the same), which makes long waits cost next to nothing; travelling things
   /// that can run their physics steps ahead (Component::CoastFixedSteps) are jumped over too.
-  void SetTimeJump(bool on) {
-    timeJump = on;
-    frameLoop.SetLean(on);
-  }
+  void SetTimeJump(bool on) { timeJump = on; }
   bool TimeJump() const { return timeJump; }
   long FramesSkipped() const { return skipped; }
 
