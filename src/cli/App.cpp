@@ -183,7 +183,6 @@ void App::Launch() {
       engine::Screen::width, engine::Screen::height, options.safeArea);
   BeginLaunch();
   host = std::make_unique<engine::headless::HeadlessHost>(*scene);
-  host->SetTimeJump(true);
   EndLaunch();
   host->RunFrames(1);
 }
