@@ -177,8 +177,10 @@ engine::PrefsStore& App::Store() {
 }
 
 void App::Launch() {
-  engine::Screen::width = options.screenWidth;
-  engine::Screen::height = options.screenHeight;
+  if (options.screenWidth > 0 && options.screenHeight > 0) {
+    engine::Screen::width = options.screenWidth;
+    engine::Screen::height = options.screenHeight;
+  }
   engine::Screen::safeArea = engine::Screen::SafeAreaWithin(
       engine::Screen::width, engine::Screen::height, options.safeArea);
   BeginLaunch();

@@ -41,9 +41,9 @@ class App {
     /// Pixels at the headless screen's edges outside its safe area.
     engine::Insets safeArea{};
     /// The headless screen's size in pixels (a phone's screen for the layout a window of that
-    /// size shows).
-    int screenWidth = 480;
-    int screenHeight = 800;
+    /// size shows); 0 keeps the screen as it is.
+    int screenWidth = 0;
+    int screenHeight = 0;
     /// The services' configuration file; none reads the default one.
     std::optional<std::filesystem::path> configFile{};
     AppServices::Kind services = AppServices::Kind::Headless;

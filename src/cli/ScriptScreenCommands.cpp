@@ -39,8 +39,10 @@ void ScriptRunner::RegisterScreenCommands() {
                              }
                              engine::Insets insets{ParseInset(a[0]), ParseInset(a[1]),
                                                    ParseInset(a[2]), ParseInset(a[3])};
-                             std::string bad = InsetsProblem(insets, app.GetOptions().screenWidth,
-                                                             app.GetOptions().screenHeight);
+                             const auto& o = app.GetOptions();
+                             std::string bad = InsetsProblem(
+                                 insets, o.screenWidth > 0 ? o.screenWidth : engine::Screen::width,
+                                 o.screenHeight > 0 ? o.screenHeight : engine::Screen::height);
                              if (!bad.empty()) throw ScriptError("safe-area: " + bad);
                              app.GetOptions().safeArea = insets;
                            },

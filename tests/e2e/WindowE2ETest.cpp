@@ -120,16 +120,17 @@ TEST_P(WindowE2E, MenuPlayersPanelAndAMatchOfTwoCpuSeatsToTheWinner) {
       why += ExpectAt(p, y.seat, board.x + y.dx * board.w * 0.3f, board.y + y.dy * board.h * 0.3f,
                       y.colour, 10);
     }
-    // Just outside the board, above and below: the panel.
-    why += ExpectAt(p, "above the board", board.x, board.y + board.h / 2 + 12, Hue::Dark, 3);
-    why += ExpectAt(p, "below the board", board.x, board.y - board.h / 2 - 12, Hue::Dark, 3);
-    // The two seats in play show their avatar and die at their slots; the others stay empty.
+    // Just outside the board, above and below: the background in use, the first design's green.
+    why += ExpectAt(p, "above the board", board.x, board.y + board.h / 2 + 12, Hue::Green, 3);
+    why += ExpectAt(p, "below the board", board.x, board.y - board.h / 2 - 12, Hue::Green, 3);
+    // The two seats in play show their avatar and die at their slots; the others show the
+    // background.
     for (const char* seat : {"player1Avatar", "player3Avatar"}) {
       Box b = layout.at(seat);
-      if (Classify(p.Mean(b.x, b.y, 10)) == Hue::Dark) why += std::string(seat) + " is empty; ";
+      if (Classify(p.Mean(b.x, b.y, 10)) == Hue::Green) why += std::string(seat) + " is empty; ";
     }
     for (const char* seat : {"player2Avatar", "player4Avatar"})
-      why += Expect(p, seat, Hue::Dark, 10);
+      why += Expect(p, seat, Hue::Green, 10);
     // A die's face beside its pip.
     for (const char* die : {"player1Dice/dice", "player3Dice/dice"}) {
       Box b = layout.at(die);
