@@ -41,7 +41,11 @@ void DismissDialog::Dismiss() {
   } else if (tag == "PanelLocalStats") {
     ui->BackFromLocalStats();
   } else if (tag == "PanelGame") {
-    if (!Shown(ui->panelLocalStats) && !Shown(ui->panelEquipment)) ui->LeaveGame();
+    // The rate prompt may come up over a match; it is answered by its own buttons.
+    if (!Shown(ui->panelLocalStats) && !Shown(ui->panelEquipment) &&
+        !Shown(gManager->panelRateStart)) {
+      ui->LeaveGame();
+    }
   } else if (tag == "PanelMain") {
     if (!Shown(panelPushMessage) && !Shown(gManager->panelRateStart)) ui->Quit();
   } else if (tag == "PanelQuit") {
