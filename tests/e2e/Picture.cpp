@@ -93,11 +93,11 @@ Rgb Picture::Mean(float x, float y, float radius) const {
           static_cast<float>(sum[2] / n)};
 }
 
-float Picture::LumaSpread() const {
+float Picture::SpreadOver(int x0, int x1, int y0, int y1, int step) const {
   double sum = 0, sumSq = 0;
   long n = 0;
-  for (int y = 0; y < h; y += std::max(1, h / 64)) {
-    for (int x = 0; x < w; x += std::max(1, w / 64)) {
+  for (int y = std::max(0, y0); y < std::min(h, y1); y += step) {
+    for (int x = std::max(0, x0); x < std::min(w, x1); x += step) {
       const std::uint8_t* p = &rgb[(static_cast<std::size_t>(y) * w + x) * 3];
       double l = 0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2];
       sum += l;
@@ -110,25 +110,15 @@ float Picture::LumaSpread() const {
   return static_cast<float>(std::sqrt(std::max(0.0, sumSq / n - mean * mean)));
 }
 
+float Picture::LumaSpread() const {
+  return SpreadOver(0, w, 0, h, std::max(1, std::min(w, h) / 64));
+}
+
 float Picture::LumaSpreadIn(float x, float y, float width, float height) const {
-  int x0 = std::max(0, static_cast<int>(offsetX + (x - width / 2) * scale));
-  int x1 = std::min(w, static_cast<int>(offsetX + (x + width / 2) * scale));
-  int y0 = std::max(0, static_cast<int>(offsetY + (800.0f - y - height / 2) * scale));
-  int y1 = std::min(h, static_cast<int>(offsetY + (800.0f - y + height / 2) * scale));
-  double sum = 0, sumSq = 0;
-  long n = 0;
-  for (int py = y0; py < y1; ++py) {
-    for (int px = x0; px < x1; ++px) {
-      const std::uint8_t* p = &rgb[(static_cast<std::size_t>(py) * w + px) * 3];
-      double l = 0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2];
-      sum += l;
-      sumSq += l * l;
-      ++n;
-    }
-  }
-  if (n == 0) return 0;
-  double mean = sum / n;
-  return static_cast<float>(std::sqrt(std::max(0.0, sumSq / n - mean * mean)));
+  return SpreadOver(static_cast<int>(offsetX + (x - width / 2) * scale),
+                    static_cast<int>(offsetX + (x + width / 2) * scale),
+                    static_cast<int>(offsetY + (800.0f - y - height / 2) * scale),
+                    static_cast<int>(offsetY + (800.0f - y + height / 2) * scale), 1);
 }
 
 float Picture::Difference(const Picture& other) const {

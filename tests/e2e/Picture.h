@@ -39,6 +39,8 @@ class Picture {
   void UseCanvas(float width, float height);
 
  private:
+  // The luma's standard deviation over pixels [x0, x1) x [y0, y1), every `step`-th one.
+  float SpreadOver(int x0, int x1, int y0, int y1, int step) const;
   int w = 0, h = 0;
   // Canvas to picture: pixel = offset + canvas * scale (y flipped).
   float scale = 1, offsetX = 0, offsetY = 0;
