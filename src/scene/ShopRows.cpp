@@ -14,7 +14,7 @@ using namespace scenekit;
 
 namespace {
 
-struct RowSpec {
+struct RowLook {
   const char* caption;
   const char* captionKey;
   const char* captionName;
@@ -29,7 +29,7 @@ struct RowSpec {
 };
 
 // The background thumbnails are portrait cards, the others square.
-constexpr RowSpec kRows[4] = {
+constexpr RowLook kRows[4] = {
     {"Dice",
      "shop.dice",
      "shopDice",
@@ -141,7 +141,7 @@ engine::GameObject& Pill(engine::GameObject& area, const char* name, const PillL
 }
 
 void BuildRow(engine::GameObject& body, int f, EquipmentManager& eq, EquImageHelper& helper) {
-  const RowSpec& spec = kRows[f];
+  const RowLook& look = kRows[f];
   const auto i = static_cast<std::size_t>(f);
   const int n = f + 1;
   const std::string number = std::to_string(n);
@@ -155,7 +155,7 @@ void BuildRow(engine::GameObject& body, int f, EquipmentManager& eq, EquImageHel
 
   // The thumbnail is the row's button; its picture comes with the first refresh.
   engine::GameObject& thumb = row.CreateChild(EquipmentManager::kFamilies[i].buttonName);
-  Rect(thumb, kThumbAt, spec.thumbSize);
+  Rect(thumb, kThumbAt, look.thumbSize);
   auto& thumbImage = AddImage(thumb, "", kWhite);
   thumbImage.preserveAspect = true;
   auto& button = thumb.AddComponent<engine::Button>();
@@ -165,14 +165,14 @@ void BuildRow(engine::GameObject& body, int f, EquipmentManager& eq, EquImageHel
   if (f == EquipmentManager::kClub) {
     // The board in use on the background shown.
     engine::GameObject& small = thumb.CreateChild("activeTableClub");
-    Rect(small, {spec.thumbSize.x / 2, spec.thumbSize.y / 2}, {56, 56});
+    Rect(small, {look.thumbSize.x / 2, look.thumbSize.y / 2}, {56, 56});
     eq.activeTableClub = &AddImage(small, "", kWhite);
     eq.activeTableClub->raycastTarget = false;
     eq.activeTableClub->preserveAspect = true;
   }
 
-  engine::GameObject& lock = thumb.CreateChild(spec.lock);
-  Rect(lock, {spec.thumbSize.x - 12, 14}, {34, 34});
+  engine::GameObject& lock = thumb.CreateChild(look.lock);
+  Rect(lock, {look.thumbSize.x - 12, 14}, {34, 34});
   auto& lockBack = AddImage(lock, "Sprites/sliderTrack", {0.12f, 0.15f, 0.28f, 0.9f});
   lockBack.type = engine::Image::Type::Sliced;
   lockBack.raycastTarget = false;
@@ -198,14 +198,14 @@ void BuildRow(engine::GameObject& body, int f, EquipmentManager& eq, EquImageHel
            "Sprites/arrowRight", [&eq, right] { (eq.*right)(); });
 
   engine::Text& caption =
-      TextAt(row, spec.captionName, {kInfoX, 108}, kInfoSize, spec.caption, 24, kInk);
+      TextAt(row, look.captionName, {kInfoX, 108}, kInfoSize, look.caption, 24, kInk);
   caption.alignment = engine::Text::Alignment::MiddleLeft;
   caption.fontStyle = engine::Text::FontStyle::Bold;
   caption.wrap = false;
   Fit(caption, 12);
-  UiText::Mark(caption, spec.captionKey);
+  UiText::Mark(caption, look.captionKey);
   engine::Text& counter =
-      TextAt(row, spec.counter, {kInfoX, 80}, kInfoSize,
+      TextAt(row, look.counter, {kInfoX, 80}, kInfoSize,
              "1" + std::string(EquipmentManager::kFamilies[i].counterSuffix), 20, kMuted);
   counter.alignment = engine::Text::Alignment::MiddleLeft;
   counter.wrap = false;
@@ -219,10 +219,10 @@ void BuildRow(engine::GameObject& body, int f, EquipmentManager& eq, EquImageHel
   areaButton.transition = engine::Selectable::Transition::None;
   areaButton.onClick.AddListener([&eq, &button] { eq.OnClicked(button); });
   eq.tagPlace[i] = &area;
-  eq.imageCheck[i] = &Pill(area, spec.check, kInUseLook, "In use", "shop.inUse");
+  eq.imageCheck[i] = &Pill(area, look.check, kInUseLook, "In use", "shop.inUse");
   eq.imageCoin[i] =
-      &Pill(area, spec.coin, kOfferLook, "Watch a video to unlock", "shop.watchVideo");
-  eq.imageUse[i] = &Pill(area, spec.use, kUseLook, "Use", "shop.use");
+      &Pill(area, look.coin, kOfferLook, "Watch a video to unlock", "shop.watchVideo");
+  eq.imageUse[i] = &Pill(area, look.use, kUseLook, "Use", "shop.use");
   eq.imageCoin[i]->SetActive(false);
   eq.imageUse[i]->SetActive(false);
 
