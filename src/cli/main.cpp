@@ -12,6 +12,7 @@
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/prefs/DataDir.h"
+#include "settings/Settings.h"
 #include "sim/SimulateCommand.h"
 
 #ifndef BRISQUEL_VERSION
@@ -147,6 +148,9 @@ int main(int argc, char** argv) {
   script->add_option("--seed", seed, "Seed of the random source")->transform(kSeeds);
   script->add_option("--config", configFile, kConfigHelp);
 
+  auto* listSettings = cli.add_subcommand(
+      "settings", "List every settings-store key: type, default, first-run value, description");
+
   brisquel::AddSimulateCommand(cli);
 
   try {
@@ -160,6 +164,10 @@ int main(int argc, char** argv) {
   }
 
   try {
+    if (*listSettings) {
+      std::cout << settings::Listing();
+      return 0;
+    }
     if (*script) {
       brisquel::App::Options options{DataDir(dataDir), seed, {}};
       options.configFile = ConfigFile(configFile);

@@ -1,6 +1,5 @@
 #include "app/GameManager.h"
 #include "engine/GameObject.h"
-#include "engine/Prefs.h"
 #include "engine/Scene.h"
 #include "scene/LeaderboardPanel.h"
 #include "services/Clipboard.h"
@@ -8,6 +7,7 @@
 #include "services/LocalLeaderboard.h"
 #include "services/RatePrompt.h"
 #include "services/ShareAndRate.h"
+#include "settings/Settings.h"
 
 namespace brisquel {
 
@@ -31,8 +31,8 @@ void ServicesSnapshot(const engine::Scene& scene, nlohmann::json& j) {
   GameManager* game = GameManager::instance;
   const RatePrompt* prompt = game ? game->gameObject().GetComponent<RatePrompt>() : nullptr;
   j["rate"] = {{"counter", game ? game->rateCounter : 0},
-               {"launches", engine::Prefs::GetInt(RatePrompt::kLaunchesKey)},
-               {"done", engine::Prefs::GetInt(RatePrompt::kDoneKey) != 0},
+               {"launches", settings::kRateLaunches.Get()},
+               {"done", settings::kRateDone.Get() != 0},
                {"asked", prompt && prompt->AskedThisLaunch()}};
 }
 
