@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "cli/App.h"
+#include "cli/InvariantWatch.h"
 #include "cli/SdlClipboard.h"
 #include "engine/Loop.h"
 #include "engine/sdl/Letterbox.h"
@@ -84,7 +85,10 @@ int RunWindowGame(const WindowArgs& args) {
   long checks = 0;
   long quitAfter = args.quitAfterFrames;
   // Checked before every frame: N frames have run at the (N + 1)th check.
-  auto stop = [&checks, quitAfter] { return quitAfter > 0 && checks++ >= quitAfter; };
+  InvariantWatch watch(args.checkInvariants);
+  auto stop = [&] {
+    return watch.Check(app.GetScene()) || (quitAfter > 0 && checks++ >= quitAfter);
+  };
   engine::sdl::RunStats stats = host.Run(app.GetScene(), loop, stop);
   if (quitAfter > 0) {
     double share = 100.0 * host.RepaintedShare();
@@ -94,7 +98,7 @@ int RunWindowGame(const WindowArgs& args) {
               << " % of the shown pixels\n";
   }
   app.Kill();
-  return 0;
+  return watch.Failed() ? 1 : 0;
 }
 
 }  // namespace brisquel

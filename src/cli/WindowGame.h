@@ -24,6 +24,8 @@ struct WindowArgs {
   bool audio = true;
   /// Quit after this many frames (0: run until the window closes), for measurements.
   long quitAfterFrames = 0;
+  /// Check the game's invariants after every frame and end with 1 at the first broken one.
+  bool checkInvariants = false;
   /// Pixels at the screen's edges outside its safe area, as `--safe-area` gave them.
   engine::Insets safeArea;
   std::string safeAreaText;

@@ -140,6 +140,8 @@ int main(int argc, char** argv) {
   cli.add_option("--quit-after-frames", window.quitAfterFrames,
                  "Quit after N frames and print what they cost (for measurements)")
       ->transform(WholeNumber<long>(1, std::numeric_limits<long>::max()));
+  cli.add_flag("--check-invariants", window.checkInvariants,
+               "Check the game's invariants after every frame; end with 1 at the first broken one");
 
   auto* script = cli.add_subcommand("script", "Run the game headless from a script");
   std::string scriptFile;

@@ -7,21 +7,16 @@
 #include <sstream>
 
 #include "app/GameManager.h"
-#include "app/UIManager.h"
 #include "cli/App.h"
+#include "cli/InvariantWatch.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
-#include "engine/Time.h"
 #include "engine/prefs/SqlitePrefsStore.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiInput.h"
-#include "rules/BoardLayout.h"
-#include "rules/Pin.h"
-#include "rules/Player.h"
-#include "rules/PlayersManager.h"
 
 namespace brisquel::monkey {
 
@@ -31,10 +26,6 @@ namespace fs = std::filesystem;
 
 bool Shown(const engine::GameObject* o) {
   return o && o->activeInHierarchy();
-}
-
-UIManager* Ui() {
-  return GameManager::instance ? GameManager::instance->uiManager : nullptr;
 }
 
 // A float printed so that reading it back gives the same float.
@@ -181,57 +172,14 @@ class Monkey::Run {
   }
 
   std::optional<Failure> Check() {
-    UIManager* ui = Ui();
-    if (!ui) return Failure{"screens", "no UIManager"};
-    // The leaderboard is a screen of its own that the interface manager does not hold.
-    const engine::GameObject* screens[] = {
-        ui->panelMain,       ui->panelPlayers,
-        ui->panelGame,       ui->panelOptions,
-        ui->panelInfo,       ui->panelFlags,
-        ui->panelEquipment,  ui->panelAvatars,
-        ui->panelLocalStats, app.GetScene().Find("Canvas/panelLeaderboard")};
-    std::string shown;
-    int count = 0;
-    for (const auto* s : screens) {
-      if (Shown(s)) {
-        ++count;
-        shown += (shown.empty() ? "" : ", ") + s->name;
-      }
-    }
     for (const auto& child : app.GetScene().Find("Canvas")->children()) {
       if (child->activeSelf() && child->name.rfind("panel", 0) == 0) panelsSeen.insert(child->name);
     }
     if (engine::GameObject* board = app.GetScene().Find("Canvas/panelGame/winner"); Shown(board)) {
       panelsSeen.insert("winner");
     }
-    const bool shopOverMatch = Shown(ui->panelGame) && Shown(ui->panelEquipment);
-    if (count != 1 && !(count == 2 && shopOverMatch)) {
-      return Failure{"screens", std::to_string(count) + " base screens shown: " + shown};
-    }
-    if (engine::Time::timeScale == 0.0f && !Shown(ui->panelLeave) && !shopOverMatch) {
-      return Failure{"timeScale", "time stands still with " + shown + " shown"};
-    }
-    if (GameManager::coins < 0) {
-      return Failure{"coins", "coins are " + std::to_string(GameManager::coins)};
-    }
-    for (Pin* pin : PlayersManager::allPins) {
-      if (!pin || !pin->pin || !pin->gameObject().activeInHierarchy() || pin->Travelling())
-        continue;
-      const engine::Vec2 at = pin->pin->localPosition;
-      if (pin->pinAtYard) {
-        if (!BoardLayout::SameField(at, pin->homePos)) {
-          return Failure{"pins", pin->gameObject().Path() + " is in its yard but stands elsewhere"};
-        }
-        continue;
-      }
-      if (pin->pinPos < 0 || pin->pinPos >= BoardLayout::kPathLength) {
-        return Failure{
-            "pins", pin->gameObject().Path() + " at path position " + std::to_string(pin->pinPos)};
-      }
-      if (!BoardLayout::SameField(at, pin->GetPosition(pin->pinPos))) {
-        return Failure{"pins", pin->gameObject().Path() + " at rest off its field " +
-                                   std::to_string(pin->pinPos)};
-      }
+    if (BrokenInvariant broken = CheckInvariants(app.GetScene()); broken.Broken()) {
+      return Failure{broken.invariant, broken.detail};
     }
     if (extra) {
       if (std::string problem = extra(app); !problem.empty()) return Failure{"extra", problem};
@@ -250,13 +198,15 @@ Monkey::Monkey(std::uint64_t seed, fs::path dir, ExtraCheck check)
 
 Monkey::~Monkey() = default;
 
-Outcome Monkey::Explore(std::uint64_t actionSeed, std::size_t count, std::vector<Action>& done) {
+Outcome Monkey::Explore(std::uint64_t actionSeed, std::size_t count, std::vector<Action>& done,
+                        const std::function<bool(const Action&)>& mirror) {
   done.clear();
   Run run(gameSeed, dataDir, extra);
   std::mt19937_64 rng(actionSeed);
   Outcome outcome;
   for (std::size_t i = 0; i < count; ++i) {
     done.push_back(run.Next(rng));
+    if (mirror && !mirror(done.back())) break;
     if (auto f = run.Do(done.back())) {
       f->action = i;
       f->frame = run.frames;

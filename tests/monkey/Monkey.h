@@ -65,8 +65,10 @@ class Monkey {
   Monkey& operator=(const Monkey&) = delete;
 
   /// Makes and runs up to `count` actions from `actionSeed`; stops at the first broken invariant.
-  /// `done` holds the actions run, the breaking one last.
-  Outcome Explore(std::uint64_t actionSeed, std::size_t count, std::vector<Action>& done);
+  /// `done` holds the actions run, the breaking one last. `mirror`, when given, sees each action
+  /// before it runs here (to do the same to a game elsewhere); false from it stops the run.
+  Outcome Explore(std::uint64_t actionSeed, std::size_t count, std::vector<Action>& done,
+                  const std::function<bool(const Action&)>& mirror = {});
   /// Runs a fixed list on a fresh launch; stops at the first broken invariant.
   Outcome Replay(const std::vector<Action>& actions);
 

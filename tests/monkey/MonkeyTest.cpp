@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <sstream>
 
 #include "app/GameManager.h"
 #include "app/UIManager.h"
 #include "cli/App.h"
+#include "cli/InvariantWatch.h"
 #include "cli/ScriptRunner.h"
 #include "support/TempDir.h"
 
@@ -26,6 +28,41 @@ TEST(MonkeyTest, RandomActionsOverEveryPanelKeepEveryInvariant) {
     EXPECT_EQ(outcome.actions, 1000u);
     EXPECT_GT(outcome.frames, 1000);
   }
+}
+
+// The window game's --check-invariants: quiet while the game is sound, one line at the first
+// broken invariant, and none after it.
+TEST(MonkeyTest, TheInvariantWatchNamesTheFirstBrokenInvariantOnce) {
+  testsupport::TempDir dir;
+  App app(App::Options{dir.path, 1, "en_US"});
+  app.Launch();
+  app.RunFrames(5);
+  ASSERT_FALSE(CheckInvariants(app.GetScene()).Broken());
+  std::ostringstream err;
+  std::streambuf* was = std::cerr.rdbuf(err.rdbuf());
+  InvariantWatch off(false), on(true);
+  const bool quiet = on.Check(app.GetScene());
+  UIManager* ui = GameManager::instance->uiManager;
+  ui->panelOptions->SetActive(true);
+  const BrokenInvariant screens = CheckInvariants(app.GetScene());
+  const bool offSaw = off.Check(app.GetScene());
+  const bool first = on.Check(app.GetScene());
+  const bool second = on.Check(app.GetScene());
+  ui->panelOptions->SetActive(false);
+  GameManager::coins = -3;
+  const BrokenInvariant coins = CheckInvariants(app.GetScene());
+  GameManager::coins = 0;
+  std::cerr.rdbuf(was);
+  EXPECT_FALSE(quiet);
+  EXPECT_FALSE(offSaw);
+  EXPECT_TRUE(first);
+  EXPECT_TRUE(second);
+  EXPECT_TRUE(on.Failed());
+  EXPECT_EQ(screens.invariant, "screens");
+  EXPECT_EQ(screens.detail, "2 base screens shown: panelMain, panelOptions");
+  EXPECT_EQ(coins.invariant, "coins");
+  EXPECT_EQ(err.str(),
+            "brisquel: invariant broken: screens: 2 base screens shown: panelMain, panelOptions\n");
 }
 
 // A check of the test's own that breaks once the options panel shows: the monkey gets there by

@@ -68,6 +68,12 @@ class DesktopRemoteConfigTest : public testing::ServicesFixture {
             return sink.write(chunk.data(), chunk.size());
           });
     });
+    local.server.Get("/dribble", [](const httplib::Request&, httplib::Response& response) {
+      testing::LocalServer::Dribble(response, kGood);
+    });
+    local.server.Get("/cut", [](const httplib::Request&, httplib::Response& response) {
+      testing::LocalServer::CutOff(response, kGood, 30);
+    });
     local.server.Get("/hold", [this](const httplib::Request&, httplib::Response& response) {
       local.Hold();
       response.set_content(kGood, "application/json");
@@ -147,6 +153,19 @@ TEST_F(DesktopRemoteConfigTest, AFetchedDocumentIsKeptAndTakesEffectAtTheNextSta
   EXPECT_EQ(FetchErrors(), 0);
 }
 
+TEST_F(DesktopRemoteConfigTest, ADocumentThatArrivesAByteAtATimeIsKeptWhole) {
+  ServeFrom("/dribble");
+  Start();
+  Start();
+  EXPECT_EQ(Player::AI_CONTROL, 2);
+  EXPECT_EQ(GameManager::EQU_MODE, 0);
+  EXPECT_TRUE(RemoteServicesManager::ShowPrivacyPolicyButton);
+  auto kept = DesktopRemoteConfig::ParseDocument(ReadAll(store));
+  ASSERT_TRUE(std::holds_alternative<RemoteConfigProvider::Values>(kept));
+  EXPECT_EQ(std::get<RemoteConfigProvider::Values>(kept).size(), 3u);
+  EXPECT_EQ(FetchErrors(), 0);
+}
+
 TEST_F(DesktopRemoteConfigTest, ARefusedAnswerLogsOneErrorAndStoresNothing) {
   ServeFrom("/good");
   Start();
@@ -166,6 +185,7 @@ TEST_F(DesktopRemoteConfigTest, ARefusedAnswerLogsOneErrorAndStoresNothing) {
       {"an object value", "/nested"},
       {"an error status", "/missing"},
       {"50 MB", "/huge"},
+      {"cut off before its end", "/cut"},
       {"no answer in time", "/hold"},
   };
   for (const Case& c : cases) {

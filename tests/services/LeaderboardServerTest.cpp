@@ -19,7 +19,7 @@ using namespace std::chrono_literals;
 
 class LeaderboardServerTest : public testing::GameServicesFixture {
  protected:
-  enum class Mode { Good, Garbage, Negative, Huge, Hold };
+  enum class Mode { Good, Dribble, Cut, Garbage, Negative, Huge, Hold };
 
   void SetUp() override {
     GameServicesFixture::SetUp();
@@ -30,10 +30,16 @@ class LeaderboardServerTest : public testing::GameServicesFixture {
     local.server.Get("/lb/top", [this](const httplib::Request& request,
                                        httplib::Response& response) {
       local.Record(request);
+      const std::string good = R"([{"name": "Mira", "score": 900}, {"name": "Ada", "score": 300}])";
       switch (mode.load()) {
         case Mode::Good:
-          response.set_content(R"([{"name": "Mira", "score": 900}, {"name": "Ada", "score": 300}])",
-                               "application/json");
+          response.set_content(good, "application/json");
+          break;
+        case Mode::Dribble:
+          testing::LocalServer::Dribble(response, good);
+          break;
+        case Mode::Cut:
+          testing::LocalServer::CutOff(response, good, 30);
           break;
         case Mode::Garbage:
           response.set_content("<html>", "text/html");
@@ -111,6 +117,17 @@ TEST_F(LeaderboardServerTest, ScoresGoToTheServerAndItsBestAreShown) {
   EXPECT_EQ(TextOf("panelLeaderboard/profile/profileScore"), "300");
 }
 
+TEST_F(LeaderboardServerTest, BestScoresThatArriveAByteAtATimeAreShownWhole) {
+  mode = Mode::Dribble;
+  LaunchGame();
+  PressLeaderboard();
+  TakeAnswers();
+  EXPECT_EQ(Errors(), 0);
+  ASSERT_EQ(board->ServerScores().size(), 2u);
+  EXPECT_EQ(TextOf("panelLeaderboard/row1/name"), "Mira");
+  EXPECT_EQ(TextOf("panelLeaderboard/row2/score"), "300");
+}
+
 TEST_F(LeaderboardServerTest, ABadAnswerCostsOneLineAndKeepsTheScoresShown) {
   LaunchGame();
   PressLeaderboard();
@@ -124,6 +141,7 @@ TEST_F(LeaderboardServerTest, ABadAnswerCostsOneLineAndKeepsTheScoresShown) {
       {"not JSON", Mode::Garbage},
       {"a score below 0", Mode::Negative},
       {"50 MB", Mode::Huge},
+      {"cut off before its end", Mode::Cut},
       {"no answer in time", Mode::Hold},
   };
   for (const Case& c : cases) {

@@ -117,12 +117,17 @@ class PushServerTest : public PushPollerTest {
     PushPollerTest::SetUp();
     local.server.Get("/push", [this](const httplib::Request& request, httplib::Response& response) {
       local.Record(request);
+      const std::string good = R"([{"id": 7, "title": "Hello", "body": "Body",
+                  "data": {"HTTP_LINK": "https://example.org/x"}}])";
       switch (mode.load()) {
         case Mode::Good:
-          response.set_content(
-              R"([{"id": 7, "title": "Hello", "body": "Body",
-                  "data": {"HTTP_LINK": "https://example.org/x"}}])",
-              "application/json");
+          response.set_content(good, "application/json");
+          break;
+        case Mode::Dribble:
+          testing::LocalServer::Dribble(response, good);
+          break;
+        case Mode::Cut:
+          testing::LocalServer::CutOff(response, good, 40);
           break;
         case Mode::Garbage:
           response.set_content("[{\"id\": 8, \"title\": ", "application/json");
@@ -165,7 +170,7 @@ class PushServerTest : public PushPollerTest {
     host->RunFrames(2);
   }
 
-  enum class Mode { Good, Garbage, NoId, Huge, Hold };
+  enum class Mode { Good, Dribble, Cut, Garbage, NoId, Huge, Hold };
   std::atomic<Mode> mode{Mode::Good};
   testing::LocalServer local;
 };
@@ -187,6 +192,18 @@ TEST_F(PushServerTest, AServersMessagesAreShownOnce) {
   EXPECT_EQ(poller->Delivered(), 1u);
 }
 
+TEST_F(PushServerTest, MessagesThatArriveAByteAtATimeAreShownWhole) {
+  mode = Mode::Dribble;
+  Serve(20);
+  const long before = Errors();
+  LaunchGame();
+  TakeAnswer();
+  EXPECT_TRUE(Ready());
+  EXPECT_EQ(Manager().httpLink, "https://example.org/x");
+  EXPECT_EQ(poller->Delivered(), 1u);
+  EXPECT_EQ(Errors(), before);
+}
+
 TEST_F(PushServerTest, ABadAnswerCostsOneLineAndDeliversNothing) {
   struct Case {
     const char* name;
@@ -196,6 +213,7 @@ TEST_F(PushServerTest, ABadAnswerCostsOneLineAndDeliversNothing) {
       {"not JSON", Mode::Garbage},
       {"a message without an id", Mode::NoId},
       {"50 MB", Mode::Huge},
+      {"cut off before its end", Mode::Cut},
       {"no answer in time", Mode::Hold},
   };
   for (const Case& c : cases) {

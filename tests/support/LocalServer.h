@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <map>
 #include <mutex>
@@ -82,6 +83,28 @@ class LocalServer {
     std::vector<std::string> lines;
     for (const Request& r : Taken()) lines.push_back(r.path + " " + r.Header("X-Api-Key"));
     return lines;
+  }
+
+  /// Answers `body` one byte at a time, `gap` apart, announcing its length.
+  static void Dribble(httplib::Response& response, std::string body,
+                      std::chrono::milliseconds gap = std::chrono::milliseconds(1)) {
+    const std::size_t length = body.size();
+    response.set_content_provider(
+        length, "application/json",
+        [body = std::move(body), gap](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+          std::this_thread::sleep_for(gap);
+          return sink.write(body.data() + offset, 1);
+        });
+  }
+  /// Announces `body`'s length, sends its first `sent` bytes and closes the connection.
+  static void CutOff(httplib::Response& response, std::string body, std::size_t sent) {
+    const std::size_t length = body.size();
+    response.set_content_provider(
+        length, "application/json",
+        [body = std::move(body), sent](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+          if (offset >= sent) return false;
+          return sink.write(body.data() + offset, sent - offset);
+        });
   }
 
   httplib::Server server;

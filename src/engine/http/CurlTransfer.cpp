@@ -128,6 +128,8 @@ std::optional<HttpResult> CurlTransfer::Run(CURLM* multi, const std::string& url
     if (!code) return std::nullopt;
     if (body.overflow || *code == CURLE_FILESIZE_EXCEEDED) return Failure(TooLarge(options));
     if (*code == CURLE_OPERATION_TIMEDOUT) return Failure("timed out");
+    // curl's own words ("Transferred a partial file") read as if something had been saved.
+    if (*code == CURLE_PARTIAL_FILE) return Failure("answer cut off before its end");
     if (*code != CURLE_OK) return Failure(curl_easy_strerror(*code));
 
     long status = 0;

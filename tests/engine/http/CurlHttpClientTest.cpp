@@ -31,6 +31,9 @@ constexpr auto IDLE_LIMIT = 20s;
 
 using brisquel::testing::LocalServer;
 
+// An answer of a few dozen bytes, as the services' documents are.
+constexpr const char* kDocument = R"({"AIControl": "1", "EquipmentMode": "0", "n": 12345})";
+
 struct Outcome {
   int calls = 0;
   HttpResult result;
@@ -95,6 +98,22 @@ class CurlHttpClientTest : public ::testing::Test {
         const std::string chunk(4096, 'x');
         return sink.write(chunk.data(), chunk.size());
       });
+    });
+    local.server.Get("/dribble", [](const httplib::Request&, httplib::Response& response) {
+      LocalServer::Dribble(response, kDocument);
+    });
+    local.server.Get("/trickle", [](const httplib::Request&, httplib::Response& response) {
+      LocalServer::Dribble(response, std::string(1000, 'x'), 20ms);
+    });
+    local.server.Get("/cut", [](const httplib::Request&, httplib::Response& response) {
+      LocalServer::CutOff(response, kDocument, 20);
+    });
+    local.server.Get("/cut-chunked", [](const httplib::Request&, httplib::Response& response) {
+      response.set_chunked_content_provider("application/json",
+                                            [](std::size_t offset, httplib::DataSink& sink) {
+                                              if (offset > 0) return false;
+                                              return sink.write(kDocument, 20);
+                                            });
     });
     local.server.Get("/missing", [](const httplib::Request&, httplib::Response& response) {
       response.status = 404;
@@ -214,6 +233,45 @@ TEST_F(CurlHttpClientTest, AnswersPastTheSizeCapAreCutOff) {
     EXPECT_EQ(outcome.result.error, c.error) << c.path;
     EXPECT_EQ(outcome.result.body.size(), c.bodySize) << c.path;
   }
+}
+
+TEST_F(CurlHttpClientTest, AnswersInPiecesArriveWholeAndCutOrStalledOnesFailWithOneLine) {
+  struct Case {
+    const char* path;
+    double timeoutSeconds;
+    std::string error;
+    std::string body;
+  };
+  const Case cases[] = {
+      {"/dribble", 20, "", kDocument},
+      // Bytes keep coming, but never the whole answer within the time allowed.
+      {"/trickle", 0.3, "timed out", ""},
+      {"/cut", 20, "answer cut off before its end", ""},
+      {"/cut-chunked", 20, "answer cut off before its end", ""},
+      {"/hold", 0.3, "timed out", ""},
+  };
+  CurlHttpClient client(Loopback());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    LogCapture log;
+    HttpOptions options;
+    options.timeoutSeconds = c.timeoutSeconds;
+    Outcome outcome;
+    client.Get(local.Url(c.path), options, Record(outcome));
+    Finish(client);
+    EXPECT_EQ(outcome.calls, 1);
+    EXPECT_EQ(outcome.result.error, c.error);
+    EXPECT_EQ(outcome.result.body, c.body);
+    if (c.error.empty()) {
+      EXPECT_EQ(outcome.result.status, 200);
+      EXPECT_TRUE(ErrorLines(log).empty());
+    } else {
+      EXPECT_EQ(ErrorLines(log),
+                std::vector<std::string>{"HTTP GET 127.0.0.1" + std::string(c.path) +
+                                         " failed: " + c.error});
+    }
+  }
+  local.ReleaseAll();
 }
 
 TEST_F(CurlHttpClientTest, PlainHttpIsRefusedUnlessLoopbackIsAllowed) {
