@@ -70,7 +70,11 @@ long Loop::Jump(float realDelta, long maxFrames) {
   const double deadline =
       scene.steps().NextDeadline().value_or(std::numeric_limits<double>::infinity());
   // A step due in the very next frame settles it before the longer questions are asked.
-  if (Time::time + static_cast<double>(scaled) >= deadline || !Quiet()) return 0;
+  const double next = Time::time + static_cast<double>(scaled);
+  if (next >= deadline && !scene.steps().OnlyTickBy(next)) return 0;
+  if (!Quiet()) return 0;
+  // Ticks pass in the stretch; the next deadline that ends it is further on.
+  const bool tickAhead = scene.steps().OnlyTickBy(deadline);
   // Fixed-step work may run ahead only while each frame's smoothed time stays what it is, so
   // that every physics step of the stretch moves by the same amount as the one before.
   const bool fixedBusy = scene.AnyFixedNeedsFrames();
@@ -80,7 +84,7 @@ long Loop::Jump(float realDelta, long maxFrames) {
                   Time::smoothDeltaTime * 0.8f + scaled * 0.2f == Time::smoothDeltaTime;
     // Only as far ahead as the stretch can reach: no further than the next deadline.
     double reach = static_cast<double>(maxFrames) * static_cast<double>(scaled);
-    if (deadline - Time::time < reach) reach = deadline - Time::time;
+    if (!tickAhead && deadline - Time::time < reach) reach = deadline - Time::time;
     double bound = (reach + static_cast<double>(fixedAccumulator)) / static_cast<double>(fixedDt);
     long limit =
         bound < static_cast<double>(kMaxCoastSteps) ? static_cast<long>(bound) + 1 : kMaxCoastSteps;
@@ -90,47 +94,88 @@ long Loop::Jump(float realDelta, long maxFrames) {
   // The clock's few variables, stepped as AdvanceClock and AccumulateFixed step them. A post
   // from another thread is delivered at the next frame run, as after any skipped frame.
   if (MainThread::Pending() > 0) return 0;
-  std::int64_t frameCount = Time::frameCount;
-  double unscaledTime = Time::unscaledTime;
-  double time = Time::time;
-  double fixedTime = Time::fixedTime;
-  float smooth = Time::smoothDeltaTime;
-  const bool smoothSteady = frameCount > 0 && smooth * 0.8f + scaled * 0.2f == smooth;
-  float accumulator = fixedAccumulator;
-  long frames = 0;
+  Clock c{Time::frameCount,      Time::unscaledTime, Time::time, Time::fixedTime,
+          Time::smoothDeltaTime, fixedAccumulator,   0,          0};
+  const bool smoothSteady = c.frameCount > 0 && c.smooth * 0.8f + scaled * 0.2f == c.smooth;
+  double due = deadline;
+  while (c.frames < maxFrames) {
+    long room = fixedBusy ? quietSteps - c.steps : std::numeric_limits<long>::max();
+    bool tick = false;
+    if (c.time + static_cast<double>(scaled) >= due) {
+      // A frame whose only work is a tick of a WaitSecondsEach runs that tick in passing.
+      if (!scene.steps().OnlyTickBy(c.time + static_cast<double>(scaled))) break;
+      tick = true;
+    }
+    long stretch = tick ? 1 : maxFrames - c.frames;
+    if (!StepClock(c, dt, scaled, fixedDt, smoothSteady, due, stretch, room)) break;
+    if (tick) {
+      Publish(c, dt, scaled);
+      scene.steps().ResumeDue();
+      due = scene.steps().NextDeadline().value_or(std::numeric_limits<double>::infinity());
+    }
+  }
+  if (c.frames == 0) return 0;
+  Publish(c, dt, scaled);
+  if (fixedBusy && c.steps > 0) scene.CoastFixedSteps(c.steps);
+  return c.frames;
+}
+
+bool Loop::StepClock(Clock& c, float dt, float scaled, float fixedDt, bool smoothSteady, double due,
+                     long frames, long room) {
+  // The loop runs over locals so that the compiler keeps them in registers.
+  std::int64_t frameCount = c.frameCount;
+  double unscaledTime = c.unscaledTime;
+  double time = c.time;
+  double fixedTime = c.fixedTime;
+  float smooth = c.smooth;
+  float accumulator = c.accumulator;
   long steps = 0;
-  while (frames < maxFrames) {
-    double after = time + static_cast<double>(scaled);
-    if (after >= deadline) break;
+  long moved = 0;
+  const double dtWide = static_cast<double>(dt);
+  const double scaledWide = static_cast<double>(scaled);
+  const double fixedWide = static_cast<double>(fixedDt);
+  while (moved < frames) {
+    double after = time + scaledWide;
+    // The caller has asked about the first frame: it is before `due` or a lone tick's.
+    if (moved > 0 && after >= due) break;
     float acc = accumulator + scaled;
     double ft = fixedTime;
     long n = 0;
     while (acc >= fixedDt && fixedDt > 0.0f) {
       acc -= fixedDt;
-      ft += static_cast<double>(fixedDt);
+      ft += fixedWide;
       ++n;
     }
-    if (n > quietSteps - steps) break;
+    if (n > room - steps) break;
     ++frameCount;
-    unscaledTime += static_cast<double>(dt);
+    unscaledTime += dtWide;
     time = after;
     if (!smoothSteady) smooth = frameCount == 1 ? scaled : smooth * 0.8f + scaled * 0.2f;
     accumulator = acc;
     fixedTime = ft;
     steps += n;
-    ++frames;
+    ++moved;
   }
-  if (frames == 0) return 0;
-  Time::frameCount = frameCount;
+  c.frameCount = frameCount;
+  c.unscaledTime = unscaledTime;
+  c.time = time;
+  c.fixedTime = fixedTime;
+  c.smooth = smooth;
+  c.accumulator = accumulator;
+  c.steps += steps;
+  c.frames += moved;
+  return moved > 0;
+}
+
+void Loop::Publish(const Clock& c, float dt, float scaled) {
+  Time::frameCount = c.frameCount;
   Time::unscaledDeltaTime = dt;
-  Time::unscaledTime = unscaledTime;
+  Time::unscaledTime = c.unscaledTime;
   Time::deltaTime = scaled;
-  Time::time = time;
-  Time::smoothDeltaTime = smooth;
-  Time::fixedTime = fixedTime;
-  fixedAccumulator = accumulator;
-  if (fixedBusy && steps > 0) scene.CoastFixedSteps(steps);
-  return frames;
+  Time::time = c.time;
+  Time::smoothDeltaTime = c.smooth;
+  Time::fixedTime = c.fixedTime;
+  fixedAccumulator = c.accumulator;
 }
 
 void Loop::Frame(float realDelta) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/Scene.h"
 
 namespace engine {
@@ -31,9 +33,10 @@ class Loop {
   bool CanSkipFrame(float realDelta) const;
   /// For headless hosts: moves the clock over up to `maxFrames` frames of `realDelta` in which
   /// nothing would happen but fixed-step motion that its components can run ahead
-  /// (Component::CoastFixedSteps), stopping before the frame in which a timed step is due or
-  /// anything else needs a frame. The clock takes the same increments, frame by frame, as that
-  /// many Frame calls; returns the number of frames moved, 0 when the next frame must run.
+  /// (Component::CoastFixedSteps) and ticks of a WaitSecondsEach, which it runs in passing,
+  /// stopping before the frame in which a timed step is due or anything else needs a frame. The
+  /// clock takes the same increments, frame by frame, as that many Frame calls; returns the number
+  /// of frames moved, 0 when the next frame must run.
   long Jump(float realDelta, long maxFrames);
   void SetPresenter(FramePresenter* p) { presenter = p; }
   /// For a headless run that jumps and takes no taps (the simulator): in a frame that brings no
@@ -52,6 +55,23 @@ class Loop {
   // Steps ran after the last drawing: what they changed is not on the screen yet.
   bool changedAfterDrawing = false;
   bool lean = false;
+
+  // The clock's variables during a jump.
+  struct Clock {
+    std::int64_t frameCount;
+    double unscaledTime;
+    double time;
+    double fixedTime;
+    float smooth;
+    float accumulator;
+    long frames;
+    long steps;
+  };
+  /// Steps `c` over up to `frames` frames, stopping before a frame that reaches `due` (but for a
+  /// lone tick's frame) or that asks for more than `room` fixed steps; false when none was stepped.
+  static bool StepClock(Clock& c, float dt, float scaled, float fixedDt, bool smoothSteady,
+                        double due, long frames, long room);
+  void Publish(const Clock& c, float dt, float scaled);
 
   void AdvanceClock(float realDelta);
   /// Nothing to start, destroy or deliver, nothing undrawn, no frame or condition waited on, and

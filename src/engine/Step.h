@@ -92,6 +92,19 @@ struct WaitSeconds {
   void await_resume() const noexcept {}
 };
 
+/// The loop `for i < count: onTick(i); co_await WaitSeconds{*seconds};` as one wait: the wake-ups
+/// between the ticks are the scheduler's own and resume nothing, so a jumping clock may run them
+/// in passing. `*seconds` is read afresh for every wait, as the loop would read it. `onTick` may
+/// only change what is shown (nothing that any other step, update or physics step reads).
+struct WaitSecondsEach {
+  const float* seconds;
+  int count;
+  std::function<void(int)> onTick;
+  bool await_ready() const noexcept { return count <= 0; }
+  void await_suspend(Step::Handle h);
+  void await_resume() const noexcept {}
+};
+
 /// Waits one frame.
 struct NextFrame {
   bool await_ready() const noexcept { return false; }

@@ -21,6 +21,12 @@ void WaitSeconds::await_suspend(Step::Handle h) {
   SuspendStep(h.promise().task, h, std::move(w));
 }
 
+void WaitSecondsEach::await_suspend(Step::Handle h) {
+  onTick(0);
+  StepTask* task = h.promise().task;
+  task->scheduler->SuspendTicking(task, h, std::move(*this));
+}
+
 void NextFrame::await_suspend(Step::Handle h) {
   SuspendStep(h.promise().task, h, StepWait{WaitKind::NextFrame, 0.0, {}});
 }
@@ -82,6 +88,43 @@ void StepScheduler::Suspend(StepTask* task, std::coroutine_handle<> leaf, StepWa
   SetWait(*task, std::move(wait));
 }
 
+void StepScheduler::SuspendTicking(StepTask* task, std::coroutine_handle<> leaf,
+                                   WaitSecondsEach each) {
+  task->tick = std::move(each.onTick);
+  task->tickSeconds = each.seconds;
+  task->tickCount = each.count;
+  task->ticksDone = 1;
+  Suspend(task, leaf,
+          StepWait{WaitKind::Seconds, Time::time + static_cast<double>(*each.seconds), {}});
+}
+
+void StepScheduler::Wake(StepTask& task) {
+  if (task.tick && task.ticksDone < task.tickCount) {
+    task.tick(task.ticksDone++);
+    task.waitFrame = Time::frameCount;
+    SetWait(task,
+            StepWait{WaitKind::Seconds, Time::time + static_cast<double>(*task.tickSeconds), {}});
+    return;
+  }
+  task.tick = nullptr;
+  task.tickSeconds = nullptr;
+  Resume(task);
+  if (task.root.done() || task.cancelled) Finish(task.index);
+}
+
+bool StepScheduler::OnlyTickBy(double time) const {
+  DropStale();
+  if (deadlines.empty()) return false;
+  const StepTask& t = *deadlines.front().task;
+  if (!t.tick || t.ticksDone >= t.tickCount || t.running) return false;
+  // The heap's second earliest is one of the first's two children; a stale one only ends a jump
+  // early.
+  for (std::size_t i = 1; i <= 2 && i < deadlines.size(); ++i) {
+    if (deadlines[i].at <= time) return false;
+  }
+  return true;
+}
+
 std::uint64_t StepScheduler::Start(Component* owner, Step step) {
   if (!step.Valid()) return 0;
   StepTask* raw = nullptr;
@@ -134,6 +177,8 @@ void StepScheduler::Release(StepTask& task) {
   SetWait(task, StepWait{});
   task.owner = nullptr;
   task.cancelled = false;
+  task.tick = nullptr;
+  task.tickSeconds = nullptr;
   spare.push_back(&task);
 }
 
@@ -202,8 +247,7 @@ void StepScheduler::ResumeInOrder(std::size_t n) {
   for (std::size_t i = 0; i < n; ++i) {
     StepTask* t = tasks[i];
     if (!t || !Due(*t)) continue;
-    Resume(*t);
-    if (t->root.done() || t->cancelled) Finish(t->index);
+    Wake(*t);
   }
 }
 
@@ -234,8 +278,7 @@ void StepScheduler::ResumeDeadlines() {
   for (auto [t, serial] : due) {
     // Stopped, or stopped and reused by a step started since: not the wait that came due.
     if (t->serial != serial || !Due(*t)) continue;
-    Resume(*t);
-    if (t->root.done() || t->cancelled) Finish(t->index);
+    Wake(*t);
   }
   due.clear();
   batch.swap(due);

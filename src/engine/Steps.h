@@ -26,6 +26,11 @@ struct StepTask {
   std::uint64_t serial = 0;
   /// Its place in the scheduler's list; kept up to date when the list is compacted.
   std::size_t index = 0;
+  /// A WaitSecondsEach in progress: its tick, the seconds it reads and the ticks run so far.
+  std::function<void(int)> tick;
+  const float* tickSeconds = nullptr;
+  int tickCount = 0;
+  int ticksDone = 0;
   bool running = false;
   bool cancelled = false;
   // Counted among the steps that wait on a frame or a condition.
@@ -68,6 +73,11 @@ class StepScheduler {
   std::size_t QueuedDeadlines() const { return deadlines.size(); }
 
   void Suspend(StepTask* task, std::coroutine_handle<> leaf, StepWait wait);
+  /// Suspends on a WaitSecondsEach whose first tick has run.
+  void SuspendTicking(StepTask* task, std::coroutine_handle<> leaf, WaitSecondsEach each);
+  /// True when the earliest deadline is a tick of a WaitSecondsEach (not its last wait) and no
+  /// other deadline comes by `time`: a frame at `time` would run that tick and nothing else.
+  bool OnlyTickBy(double time) const;
 
  private:
   struct Deadline {
@@ -82,6 +92,8 @@ class StepScheduler {
   }
 
   void Resume(StepTask& task);
+  /// The step's wait is over: the next tick of its WaitSecondsEach, or else the step goes on.
+  void Wake(StepTask& task);
   void Finish(std::size_t index);
   void Release(StepTask& task);
   void Compact();

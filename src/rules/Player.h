@@ -19,6 +19,7 @@ struct Sprite;
 
 namespace brisquel {
 
+class DiceReport;
 class Pin;
 class PlayersManager;
 
@@ -140,6 +141,8 @@ class Player : public engine::Component {
 
  private:
   engine::Step RollTheDice();
+  /// The central object's dice report, found once per central object.
+  DiceReport* Report();
   engine::Step SwitchPlayerDelayed();
   engine::Step DelayedAction();
   engine::Step DelayedDice();
@@ -168,6 +171,9 @@ class Player : public engine::Component {
   void Mark(Pin& pin);
   void Unmark(Pin& pin);
   void RaiseSwitchPlayer();
+
+  DiceReport* diceReport = nullptr;
+  const engine::Component* diceReportOf = nullptr;
 };
 
 }  // namespace brisquel

@@ -103,10 +103,9 @@ bool Player::ThrowSixOverride() const {
 engine::Step Player::RollTheDice() {
   ShowGlow(false);
   if (!FLASH_SPEED) MatchEvents::PlaySound(SoundIds::SOUND_DICE_ROLLING);
-  for (const auto& frame : diceSides) {
-    ShowDiceFace(frame);
-    co_await engine::WaitSeconds{delay};
-  }
+  co_await engine::WaitSecondsEach{&delay, static_cast<int>(diceSides.size()), [this](int i) {
+                                     ShowDiceFace(diceSides[static_cast<std::size_t>(i)]);
+                                   }};
   int r = engine::Random::Range(0, 6);
   randomDiceSide = r;
   finalSide = r + 1;
@@ -132,7 +131,7 @@ engine::Step Player::RollTheDice() {
   }
   if (finalSide == 6) ++tally.sixesShown;
   // The report keeps the die's own draw, so a fair die reads fair under the strength rule.
-  if (DiceReport* report = DiceReport::Of(gManager)) {
+  if (DiceReport* report = Report()) {
     report->CountThrow(playerId, replaced ? 6 : finalSide, replaced);
   }
   DICE_THROW_REPEAT += 1;
@@ -141,6 +140,16 @@ engine::Step Player::RollTheDice() {
       finalSide, DICE_THROW_REPEAT, GetPinsAtYardCount(), GetPinsFinalCount(), PLAYER_MOVE_COUNT);
   PerformDiceAction(action);
   SetDiceInteractable(true);
+}
+
+DiceReport* Player::Report() {
+  // Looking it up walks the central object's components; a throw asks for it every time.
+  if (!gManager) return DiceReport::Of(nullptr);
+  if (diceReportOf != gManager) {
+    diceReport = DiceReport::Of(gManager);
+    diceReportOf = gManager;
+  }
+  return diceReport;
 }
 
 }  // namespace brisquel

@@ -8,6 +8,7 @@
 namespace engine::headless {
 
 void ScriptedPresenter::PollInput(Scene& scene) {
+  if (events.empty()) return;
   auto batch = std::move(events);
   events.clear();
   for (auto& e : batch) e(scene);
