@@ -60,7 +60,7 @@ struct IntSetting {
                        const int* firstRun = nullptr)
       : d{Kind::Int, key,  "", Numbering::None, 0,       0,
           def,       0.0f, "", firstRun,        nullptr, description} {}
-  const char* Key() const { return d.key; }
+  constexpr const char* Key() const { return d.key; }
   int Get() const { return engine::Prefs::GetInt(d.key, d.intDefault); }
   void Set(int value) const { engine::Prefs::SetInt(d.key, value); }
   bool Has() const { return engine::Prefs::HasKey(d.key); }
@@ -74,7 +74,7 @@ struct FloatSetting {
                          const float* firstRun = nullptr)
       : d{Kind::Float, key, "", Numbering::None, 0, 0, 0, def, "", nullptr, firstRun, description} {
   }
-  const char* Key() const { return d.key; }
+  constexpr const char* Key() const { return d.key; }
   float Get() const { return engine::Prefs::GetFloat(d.key, d.floatDefault); }
   void Set(float value) const { engine::Prefs::SetFloat(d.key, value); }
   bool Has() const { return engine::Prefs::HasKey(d.key); }
@@ -87,7 +87,7 @@ struct StringSetting {
   constexpr StringSetting(const char* key, const char* def, const char* description)
       : d{Kind::String, key, "",      Numbering::None, 0,          0, 0,
           0.0f,         def, nullptr, nullptr,         description} {}
-  const char* Key() const { return d.key; }
+  constexpr const char* Key() const { return d.key; }
   std::string Get() const { return engine::Prefs::GetString(d.key, d.stringDefault); }
   void Set(const std::string& value) const { engine::Prefs::SetString(d.key, value); }
   bool Has() const { return engine::Prefs::HasKey(d.key); }
@@ -110,7 +110,7 @@ struct IntFamily {
     if (n < d.first || n > d.last) throw std::logic_error("No member " + std::to_string(n));
     return d.intFirstRun ? d.intFirstRun[n - d.first] : d.intDefault;
   }
-  int Count() const { return d.last - d.first + 1; }
+  constexpr int Count() const { return d.last - d.first + 1; }
 };
 
 struct StringFamily {
@@ -123,7 +123,7 @@ struct StringFamily {
   std::string Get(int n) const { return engine::Prefs::GetString(Key(n), d.stringDefault); }
   void Set(int n, const std::string& value) const { engine::Prefs::SetString(Key(n), value); }
   bool Has(int n) const { return engine::Prefs::HasKey(Key(n)); }
-  int Count() const { return d.last - d.first + 1; }
+  constexpr int Count() const { return d.last - d.first + 1; }
 };
 
 }  // namespace settings

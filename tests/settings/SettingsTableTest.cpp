@@ -63,6 +63,9 @@ std::string Read(const engine::PrefsStore& from, const Declaration& d, const std
   return "";
 }
 
+// A key is a compile-time constant, so an owner may name it in its own constants.
+static_assert(std::string_view(kTableStep.Key()) == "TableStep");
+
 TEST_F(SettingsTableTest, NoKeyIsDeclaredTwiceAndEachSaysWhatItHolds) {
   std::map<std::string, std::string> owner;
   for (const Declaration* d : kAll) {
