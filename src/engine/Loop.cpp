@@ -110,8 +110,7 @@ long Loop::Jump(float realDelta, long maxFrames) {
     if (!StepClock(c, dt, scaled, fixedDt, smoothSteady, due, stretch, room)) break;
     if (tick) {
       Publish(c, dt, scaled);
-      scene.steps().ResumeDue();
-      due = scene.steps().NextDeadline().value_or(std::numeric_limits<double>::infinity());
+      due = scene.steps().RunLoneTick();
     }
   }
   if (c.frames == 0) return 0;
@@ -120,8 +119,57 @@ long Loop::Jump(float realDelta, long maxFrames) {
   return c.frames;
 }
 
+namespace {
+
+// StepClock's common case, where the scaled and unscaled clocks take the same steps from the same
+// value and the smoothed time stands: one clock to step, and the frames counted at the end.
+long StepSameClocks(double& time, double& fixedTime, float& accumulator, long& steps, float scaled,
+                    float fixedDt, double due, long frames, long room) {
+  const double wide = static_cast<double>(scaled);
+  const double fixedWide = static_cast<double>(fixedDt);
+  double t = time;
+  double ft = fixedTime;
+  float acc = accumulator;
+  long n = steps;
+  long moved = 0;
+  for (; moved < frames; ++moved) {
+    double after = t + wide;
+    if (moved > 0 && after >= due) break;
+    float next = acc + scaled;
+    double nextFixed = ft;
+    long taken = n;
+    while (next >= fixedDt) {
+      next -= fixedDt;
+      nextFixed += fixedWide;
+      ++taken;
+    }
+    if (taken > room) break;
+    t = after;
+    acc = next;
+    ft = nextFixed;
+    n = taken;
+  }
+  time = t;
+  fixedTime = ft;
+  accumulator = acc;
+  steps = n;
+  return moved;
+}
+
+}  // namespace
+
 bool Loop::StepClock(Clock& c, float dt, float scaled, float fixedDt, bool smoothSteady, double due,
                      long frames, long room) {
+  if (smoothSteady && scaled == dt && c.time == c.unscaledTime && fixedDt > 0.0f) {
+    long steps = 0;
+    long moved = StepSameClocks(c.time, c.fixedTime, c.accumulator, steps, scaled, fixedDt, due,
+                                frames, room);
+    c.unscaledTime = c.time;
+    c.frameCount += moved;
+    c.steps += steps;
+    c.frames += moved;
+    return moved > 0;
+  }
   // The loop runs over locals so that the compiler keeps them in registers.
   std::int64_t frameCount = c.frameCount;
   double unscaledTime = c.unscaledTime;

@@ -1,6 +1,7 @@
 #include "engine/Steps.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/Time.h"
 
@@ -123,6 +124,24 @@ bool StepScheduler::OnlyTickBy(double time) const {
     if (deadlines[i].at <= time) return false;
   }
   return true;
+}
+
+double StepScheduler::RunLoneTick() {
+  constexpr double kNever = std::numeric_limits<double>::infinity();
+  if (deadlines.empty()) return kNever;
+  Deadline d = deadlines.front();
+  if (d.at <= Time::time && Fresh(d) && Due(*d.task) && d.task->tick &&
+      d.task->ticksDone < d.task->tickCount) {
+    std::pop_heap(deadlines.begin(), deadlines.end(), Later);
+    deadlines.pop_back();
+    ++walkDepth;
+    Wake(*d.task);
+    --walkDepth;
+  } else {
+    ResumeDue();
+  }
+  DropStale();
+  return deadlines.empty() ? kNever : deadlines.front().at;
 }
 
 std::uint64_t StepScheduler::Start(Component* owner, Step step) {
