@@ -5,13 +5,14 @@
 
 #include "engine/Audio.h"
 #include "engine/Component.h"
-#include "rules/SoundIds.h"
+#include "services/SoundPlayer.h"
 
 namespace brisquel {
 
 /// Plays the game's sounds: the music source, the effects source and the eleven effect clips.
-/// Lives on the central application object for the whole run; the sound ids are `SoundIds`.
-class AudioManager : public engine::Component, public SoundIds {
+/// Lives on the central application object for the whole run; the sound ids are `SoundIds`, and
+/// the layers below hear it as their `SoundPlayer`.
+class AudioManager : public engine::Component, public SoundPlayer {
  public:
   /// The clip resource of each sound id, in id order.
   static constexpr std::array<const char*, kSoundCount> kClipPaths = {
@@ -30,7 +31,7 @@ class AudioManager : public engine::Component, public SoundIds {
 
   /// Loads the eleven clips from their resource paths.
   void LoadClips();
-  void Play(int sound);
+  void Play(int sound) override;
   void PlayBoardHit();
   void StopAll();
   engine::AudioSource* GetBackgroundAudio() const { return backgroundMusic; }

@@ -188,6 +188,14 @@ void GameManager::PauseBackgroundMusic(bool pause) {
   }
 }
 
+SoundPlayer* GameManager::Sounds() const {
+  return audioManager;
+}
+
+engine::GameObject* GameManager::FlashVideoButton() const {
+  return uiManager ? uiManager->buttonFlashVideo : nullptr;
+}
+
 void GameManager::ReleaseMemory() {
   engine::Resources::UnloadUnusedAssets();
 }

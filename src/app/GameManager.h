@@ -5,14 +5,12 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "rules/MatchSettings.h"
+#include "services/CentralObject.h"
 
 namespace brisquel {
 
 class AudioManager;
 class UIManager;
-class RemoteServicesManager;
-class AdsManager;
-class GameServicesManager;
 class EquipmentManager;
 class Pin;
 class Player;
@@ -22,31 +20,25 @@ class Player;
 /// the interface to the game when a match starts, and answers what the match asks of the layers
 /// above it (`MatchEvents`: sounds, the seats panel, the flash-speed offer, the equipment in use,
 /// the rate counter, analytics). One per run, on the object that carries the other app-wide
-/// components.
-class GameManager : public engine::Component {
+/// components. The layers below see it as a `CentralObject`, which keeps the sound state, the
+/// coins, the equipment mode and the service components.
+class GameManager : public CentralObject {
  public:
   static inline GameManager* instance = nullptr;
-  /// 0 = sound on, 1 = muted (stored with the same coding under "SoundState").
-  static inline int soundOn = 1;
-  static inline int coins = 0;
   /// The rule set; the match reads it as `MatchSettings::GAME_MODE`.
   static inline int& GAME_MODE = MatchSettings::GAME_MODE;
-  static inline int EQU_MODE = 0;
   static inline bool gamePaused = false;
 
   int firstRun = 0;
   float musicTime = 0.0f;
   AudioManager* audioManager = nullptr;
   UIManager* uiManager = nullptr;
-  RemoteServicesManager* remoteServicesManager = nullptr;
-  AdsManager* adsManager = nullptr;
-  GameServicesManager* servicesManager = nullptr;
   EquipmentManager* equManager = nullptr;
-  engine::GameObject* panelRateStart = nullptr;
-  /// The rate prompt's custom event counter, loaded from "RateCounter".
-  int rateCounter = 0;
 
-  GameManager() { executionOrder = kLastToStart; }
+  GameManager() {
+    executionOrder = kLastToStart;
+    instanceOf = []() -> CentralObject* { return instance; };
+  }
 
   void Awake() override;
   void Start() override;
@@ -60,17 +52,14 @@ class GameManager : public engine::Component {
   void SaveSettings();
   void UpdateUIValues(int coin);
   void LoadGameMode();
-  void PauseBackgroundMusic(bool pause);
+  void PauseBackgroundMusic(bool pause) override;
+  SoundPlayer* Sounds() const override;
+  engine::GameObject* FlashVideoButton() const override;
   void ReleaseMemory();
   void ResetUserSettings();
 
   AudioManager* GetAudioManager() const { return audioManager; }
   UIManager* GetUIManager() const { return uiManager; }
-  GameServicesManager* GetGameServices() const { return servicesManager; }
-  RemoteServicesManager* GetRemoteServices() const { return remoteServicesManager; }
-  AdsManager* GetAdsManager() const { return adsManager; }
-  void SetGameServices(GameServicesManager* services) { servicesManager = services; }
-  void SetAdsManager(AdsManager* ads) { adsManager = ads; }
 
   /// The pin design granted on a first launch for a language index.
   static int FirstPinDesign(int languageIndex);

@@ -2,6 +2,7 @@
 
 #include "app/AudioManager.h"
 #include "app/GameManager.h"
+#include "app/UIManager.h"
 #include "board/SeatShapes.h"
 #include "engine/Application.h"
 #include "engine/Audio.h"
@@ -75,7 +76,9 @@ void PanelOptions::AutoMoveOnValueChanged(bool isOn) {
 
 void PanelOptions::ShapesOnValueChanged(bool on) {
   shapesIsOn = on ? 1 : 0;
-  SeatShapes::Refresh();
+  GameManager* game = GameManager::instance;
+  UIManager* ui = game ? game->uiManager : nullptr;
+  SeatShapes::Refresh(ui ? ui->panelGame : nullptr);
 }
 
 void PanelOptions::ReducedMotionValueChanged(bool on) {

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "board/BoardSettings.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 
@@ -33,10 +34,10 @@ class PanelOptions : public engine::Component {
   static inline int rollThreeTimesIsOn = 0;
   /// 1 when each seat's pins and corner carry a symbol of their own beside the colour (stored
   /// under "ShapesOn").
-  static inline int shapesIsOn = 0;
+  static inline int& shapesIsOn = BoardSettings::shapesIsOn;
   /// 1 when the board and the corners turn without animation and the lightning, the camera flash
   /// and the fireworks' flashing are left out (stored under "ReducedMotion").
-  static inline int reducedMotionIsOn = 0;
+  static inline int& reducedMotionIsOn = BoardSettings::reducedMotionIsOn;
   static constexpr const char* kShapesKey = "ShapesOn";
   static constexpr const char* kReducedMotionKey = "ReducedMotion";
 

@@ -1,11 +1,11 @@
 #include "board/AvatarController.h"
 
-#include "app/AudioManager.h"
-#include "app/GameManager.h"
 #include "board/Motion.h"
 #include "engine/GameObject.h"
 #include "engine/Prefs.h"
 #include "engine/anim/Animator.h"
+#include "services/CentralObject.h"
+#include "services/SoundPlayer.h"
 
 namespace brisquel {
 
@@ -50,8 +50,8 @@ void AvatarController::RotateAvatar(int avatar) {
     engine::Prefs::SetInt(Key(avatar), state);
   }
   engine::Prefs::Save();
-  if (GameManager* game = GameManager::instance; game && game->audioManager) {
-    game->audioManager->Play(AudioManager::SOUND_AVATAR_SELECTED);
+  if (CentralObject* game = CentralObject::Instance(); game && game->Sounds()) {
+    game->Sounds()->Play(SoundPlayer::SOUND_AVATAR_SELECTED);
   }
 }
 

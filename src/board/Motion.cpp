@@ -1,6 +1,6 @@
 #include "board/Motion.h"
 
-#include "app/PanelOptions.h"
+#include "board/BoardSettings.h"
 #include "engine/anim/Animator.h"
 
 namespace brisquel::motion {
@@ -11,7 +11,7 @@ constexpr float kInstant = 1.0e6f;
 }  // namespace
 
 bool Reduced() {
-  return PanelOptions::reducedMotionIsOn == 1;
+  return BoardSettings::reducedMotionIsOn == 1;
 }
 
 void Play(engine::Animator& anim, const std::string& state) {

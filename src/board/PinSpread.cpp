@@ -2,11 +2,11 @@
 
 #include <vector>
 
-#include "app/EventManager.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "rules/BoardLayout.h"
+#include "rules/MatchEvents.h"
 #include "rules/Pin.h"
 #include "rules/PinMotion.h"
 
@@ -46,12 +46,12 @@ void PinSpread::Start() {
 }
 
 void PinSpread::OnEnable() {
-  EventManager::onGameStart += Bind<&PinSpread::TriggerGameStart>(this);
+  MatchEvents::onGameStart += Bind<&PinSpread::TriggerGameStart>(this);
   dirty = true;
 }
 
 void PinSpread::OnDisable() {
-  EventManager::onGameStart -= Bind<&PinSpread::TriggerGameStart>(this);
+  MatchEvents::onGameStart -= Bind<&PinSpread::TriggerGameStart>(this);
 }
 
 std::uint32_t PinSpread::Travelling() const {

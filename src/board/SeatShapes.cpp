@@ -1,10 +1,10 @@
 #include "board/SeatShapes.h"
 
-#include "app/GameManager.h"
-#include "app/PanelOptions.h"
-#include "app/UIManager.h"
+#include "board/BoardSettings.h"
 #include "engine/GameObject.h"
-#include "scene/SceneKit.h"
+#include "engine/Resources.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 
 namespace brisquel {
 
@@ -17,24 +17,27 @@ void SeatShapes::OnEnable() {
 }
 
 void SeatShapes::Apply() {
-  bool shown = PanelOptions::shapesIsOn == 1;
+  bool shown = BoardSettings::shapesIsOn == 1;
   for (engine::GameObject* symbol : symbols) {
     if (symbol) symbol->SetActive(shown);
   }
 }
 
-void SeatShapes::Refresh() {
-  GameManager* game = GameManager::instance;
-  UIManager* ui = game ? game->uiManager : nullptr;
-  if (!ui || !ui->panelGame) return;
-  if (auto* shapes = ui->panelGame->GetComponentInChildren<SeatShapes>(true)) shapes->Apply();
+void SeatShapes::Refresh(engine::GameObject* panelGame) {
+  if (!panelGame) return;
+  if (auto* shapes = panelGame->GetComponentInChildren<SeatShapes>(true)) shapes->Apply();
 }
 
 engine::GameObject& SeatShapes::AddSymbol(engine::GameObject& parent, int playerId, engine::Vec2 at,
                                           engine::Vec2 size) {
   engine::GameObject& symbol = parent.CreateChild("shape");
-  scenekit::Centred(symbol, at, size);
-  scenekit::AddImage(symbol, SpritePath(playerId)).raycastTarget = false;
+  auto& rt = engine::RectTransform::Of(symbol);
+  rt.anchorMin = rt.anchorMax = {0.5f, 0.5f};
+  rt.anchoredPosition = at;
+  rt.sizeDelta = size;
+  auto& image = symbol.AddComponent<engine::Image>();
+  image.sprite = engine::Resources::LoadSprite(SpritePath(playerId));
+  image.raycastTarget = false;
   symbol.SetActive(false);
   symbols.push_back(&symbol);
   return symbol;

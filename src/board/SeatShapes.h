@@ -24,8 +24,8 @@ class SeatShapes : public engine::Component {
   void OnEnable() override;
   /// Shows the symbols exactly when the option is on.
   void Apply();
-  /// Applies the option to the running game's board, if it has one.
-  static void Refresh();
+  /// Applies the option to the board on the game panel `panelGame`, if there is one.
+  static void Refresh(engine::GameObject* panelGame);
 
   /// Makes seat `playerId`'s symbol as a child `shape` of `parent`, centred on `at` in
   /// `parent`'s units, and adds it to the list; hidden until applied.

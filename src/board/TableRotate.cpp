@@ -1,7 +1,5 @@
 #include "board/TableRotate.h"
 
-#include "app/AudioManager.h"
-#include "app/GameManager.h"
 #include "board/AvatarController.h"
 #include "board/Motion.h"
 #include "board/effects/DiceGlowHelper.h"
@@ -14,6 +12,8 @@
 #include "rules/Player.h"
 #include "rules/PlayersManager.h"
 #include "rules/WinnerManager.h"
+#include "services/CentralObject.h"
+#include "services/SoundPlayer.h"
 
 namespace brisquel {
 
@@ -152,8 +152,8 @@ void TableRotate::SwitchPlayers() {
     if (avatar) avatar->localRotation = defaultRot;
   }
   for (int i = 0; i < 4; ++i) AvatarController::State(i) = 0;
-  if (GameManager* game = GameManager::instance; game && game->audioManager) {
-    game->audioManager->Play(AudioManager::SOUND_AVATAR_SELECTED);
+  if (CentralObject* game = CentralObject::Instance(); game && game->Sounds()) {
+    game->Sounds()->Play(SoundPlayer::SOUND_AVATAR_SELECTED);
   }
   engine::Log::Info("STEP " + std::to_string(step));
 }

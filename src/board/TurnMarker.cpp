@@ -1,28 +1,28 @@
 #include "board/TurnMarker.h"
 
-#include "app/EventManager.h"
 #include "board/effects/BoardClips.h"
 #include "engine/GameObject.h"
 #include "engine/anim/Animator.h"
 #include "engine/ui/Canvas.h"
+#include "rules/MatchEvents.h"
 #include "rules/Player.h"
 #include "rules/PlayersManager.h"
 
 namespace brisquel {
 
 void TurnMarker::OnEnable() {
-  EventManager::onSwitchPlayer += Bind<&TurnMarker::TriggerSwitchPlayer>(this);
-  EventManager::onGameStart += Bind<&TurnMarker::TriggerGameStart>(this);
-  EventManager::onGameEnd += Bind<&TurnMarker::TriggerGameEnd>(this);
-  EventManager::onGameLeaved += Bind<&TurnMarker::TriggerGameLeaved>(this);
+  MatchEvents::onSwitchPlayer += Bind<&TurnMarker::TriggerSwitchPlayer>(this);
+  MatchEvents::onGameStart += Bind<&TurnMarker::TriggerGameStart>(this);
+  MatchEvents::onGameEnd += Bind<&TurnMarker::TriggerGameEnd>(this);
+  MatchEvents::onGameLeaved += Bind<&TurnMarker::TriggerGameLeaved>(this);
   Refresh();
 }
 
 void TurnMarker::OnDisable() {
-  EventManager::onSwitchPlayer -= Bind<&TurnMarker::TriggerSwitchPlayer>(this);
-  EventManager::onGameStart -= Bind<&TurnMarker::TriggerGameStart>(this);
-  EventManager::onGameEnd -= Bind<&TurnMarker::TriggerGameEnd>(this);
-  EventManager::onGameLeaved -= Bind<&TurnMarker::TriggerGameLeaved>(this);
+  MatchEvents::onSwitchPlayer -= Bind<&TurnMarker::TriggerSwitchPlayer>(this);
+  MatchEvents::onGameStart -= Bind<&TurnMarker::TriggerGameStart>(this);
+  MatchEvents::onGameEnd -= Bind<&TurnMarker::TriggerGameEnd>(this);
+  MatchEvents::onGameLeaved -= Bind<&TurnMarker::TriggerGameLeaved>(this);
   Show(0);
 }
 

@@ -3,8 +3,6 @@
 #include <charconv>
 #include <utility>
 
-#include "app/AudioManager.h"
-#include "app/GameManager.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
@@ -13,7 +11,10 @@
 #include "localization/FlagsValues.h"
 #include "localization/TextTable.h"
 #include "localization/UiText.h"
+#include "rules/MatchSettings.h"
+#include "services/CentralObject.h"
 #include "services/RemoteServicesManager.h"
+#include "services/SoundPlayer.h"
 
 namespace brisquel {
 
@@ -35,8 +36,10 @@ void Localization::OnClicked(const engine::Button& button) {
   if (error != std::errc{} || end != last) return;
   selectedLanguage = number - 1;
   UpdateUI(number - 1);
-  GameManager* game = GameManager::instance;
-  if (game && game->audioManager) game->audioManager->Play(AudioManager::SOUND_AVATAR_SELECTED);
+  CentralObject* game = CentralObject::Instance();
+  if (SoundPlayer* sounds = game ? game->Sounds() : nullptr) {
+    sounds->Play(SoundPlayer::SOUND_AVATAR_SELECTED);
+  }
 }
 
 void Localization::UpdateUI(int selectedLang) {
@@ -62,7 +65,7 @@ void Localization::UpdateUI(int selectedLang) {
     if (text) text->rtl = rightToLeft;
   }
   engine::Log::Info("SELECTED LANGUAGE: " + std::to_string(selectedLanguage));
-  GameManager* game = GameManager::instance;
+  CentralObject* game = CentralObject::Instance();
   if (game && game->GetRemoteServices()) {
     RemoteServicesManager::LogEvent("SELECTED_LANGUAGE_" +
                                     FlagsValues::SelectedLanguageToCountryCode(selectedLanguage));
@@ -150,7 +153,7 @@ void Localization::ApplyTables() {
   std::vector<std::string> columns = TextTable::SplitColumns(translation[row]);
   if (row >= translationRules.size()) return;
   rulesTextParts = TextTable::SplitColumns(translationRules[row]);
-  if (!ApplyRuleTexts(GameManager::GAME_MODE, rulesTypeText, rulesText)) return;
+  if (!ApplyRuleTexts(MatchSettings::GAME_MODE, rulesTypeText, rulesText)) return;
   SetFont(selectedLanguage);
 
   // What the tables assign is in reading order until the shaper turns it.

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/GameManager.h"
 #include "app/UIManager.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"

@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
-#include "app/EventManager.h"
-#include "app/GameManager.h"
-#include "app/UIManager.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/config/Config.h"
+#include "rules/MatchEvents.h"
 #include "rules/PlayersManager.h"
+#include "services/AdsEvents.h"
 #include "services/AdsProvider.h"
+#include "services/CentralObject.h"
 #include "services/RemoteServicesManager.h"
 
 namespace brisquel {
@@ -42,7 +42,7 @@ void AdsManager::Use(Services s) {
 
 void AdsManager::Start() {
   for (engine::GameObject* o = &gameObject(); o && !gManager; o = o->parent()) {
-    gManager = o->GetComponent<GameManager>();
+    gManager = o->GetComponent<CentralObject>();
   }
   if (gManager) gManager->SetAdsManager(this);
   AdsProvider* sdk = services.provider;
@@ -125,7 +125,7 @@ void AdsManager::ShowRewardBasedVideo(int type) {
 }
 
 void AdsManager::ShowDebugger() {
-  GameManager* game = GameManager::instance;
+  CentralObject* game = CentralObject::Instance();
   AdsManager* ads = game ? game->GetAdsManager() : nullptr;
   if (!ads || !ads->debugger) {
     engine::Log::Info("The ads debugger is not available");
@@ -138,7 +138,7 @@ void AdsManager::HandleRewardBasedVideoLoaded(const std::string& /*adUnitId*/) {
   loading = false;
   rewardVideoReady = true;
   if (!PlayersManager::FLASH_SPEED_ON && PlayersManager::LOAD_FLASH_VIDEO) ShowFlashButton(true);
-  EventManager::TriggerOnRewardVideoLoaded();
+  AdsEvents::TriggerOnRewardVideoLoaded();
 }
 
 void AdsManager::HandleRewardBasedVideoFailedToLoad(const std::string& /*adUnitId*/,
@@ -153,7 +153,7 @@ void AdsManager::HandleRewardBasedVideoRewarded(const std::string& /*adUnitId*/,
                                                 const AdReward& /*reward*/) {
   // The network's own reward is not used: the award is the one asked for.
   if (awardType >= 0 && awardType < kFlashSpeedAward) {
-    EventManager::TriggerOnRewarded(awardType);
+    AdsEvents::TriggerOnRewarded(awardType);
   } else if (awardType == kFlashSpeedAward) {
     speedOn = true;
     RemoteServicesManager::LogEvent("SPEED_VIDEO_AD_REWARDED");
@@ -167,7 +167,7 @@ void AdsManager::HandleRewardBasedVideoClosed(const std::string& /*adUnitId*/) {
   ShowFlashButton(false);
   if (awardType == kFlashSpeedAward) {
     PlayersManager::FLASH_SPEED_ON = speedOn;
-    if (speedOn) EventManager::TriggerFlashSpeedOn();
+    if (speedOn) MatchEvents::TriggerFlashSpeedOn();
     speedOn = false;
   }
   RequestRewardBasedVideo();
@@ -207,8 +207,8 @@ void AdsManager::ScheduleRetry(std::string error) {
 }
 
 void AdsManager::ShowFlashButton(bool shown) const {
-  UIManager* ui = gManager ? gManager->GetUIManager() : nullptr;
-  if (ui && ui->buttonFlashVideo) ui->buttonFlashVideo->SetActive(shown);
+  engine::GameObject* button = gManager ? gManager->FlashVideoButton() : nullptr;
+  if (button) button->SetActive(shown);
 }
 
 }  // namespace brisquel

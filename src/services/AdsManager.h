@@ -15,7 +15,7 @@ class GameObject;
 namespace brisquel {
 
 class AdsProvider;
-class GameManager;
+class CentralObject;
 struct AdReward;
 
 /// Rewarded videos: starts the advertising SDK, keeps one video loaded, shows it on request and
@@ -47,7 +47,7 @@ class AdsManager : public engine::Component {
   enum class SlotState { NotLoaded, Loading, Ready, Showing, WaitingToRetry };
   static const char* SlotStateName(SlotState state);
 
-  GameManager* gManager = nullptr;
+  CentralObject* gManager = nullptr;
   bool speedOn = false;
   /// The debugger's panel, shown by ShowDebugger; wired by the scene.
   engine::GameObject* debugger = nullptr;

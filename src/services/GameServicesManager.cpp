@@ -1,12 +1,12 @@
 #include "services/GameServicesManager.h"
 
-#include "app/GameManager.h"
+#include "services/CentralObject.h"
 #include "services/LocalLeaderboard.h"
 
 namespace brisquel {
 
 void GameServicesManager::Start() {
-  gManager = GameManager::instance;
+  gManager = CentralObject::Instance();
   if (gManager) gManager->SetGameServices(this);
 }
 
@@ -24,7 +24,7 @@ void GameServicesManager::LogIn() {
   leaderboard->Authenticate([this, weak = std::weak_ptr<int>(alive)](bool ok) {
     // A refused sign-in posts nothing and shows nothing; the next press tries again.
     if (weak.expired() || !ok) return;
-    PostScore(GameManager::coins);
+    PostScore(CentralObject::coins);
     ShowSpecLeaderboard();
   });
 }

@@ -8,7 +8,7 @@
 
 namespace brisquel {
 
-class GameManager;
+class CentralObject;
 class LocalLeaderboard;
 
 /// Signs the player in to the game-services provider, posts the coin balance as the score of
@@ -20,7 +20,7 @@ class GameServicesManager : public engine::Component {
   /// The leaderboard the provider issued for the game.
   static constexpr const char* kLeaderboardId = "BrisquelCoins00001";
 
-  GameManager* gManager = nullptr;
+  CentralObject* gManager = nullptr;
 
   void Use(LocalLeaderboard* provider) { leaderboard = provider; }
   LocalLeaderboard* Provider() const { return leaderboard; }

@@ -1,13 +1,13 @@
 #include "services/RatePrompt.h"
 
-#include "app/GameManager.h"
 #include "engine/GameObject.h"
 #include "engine/Prefs.h"
+#include "services/CentralObject.h"
 
 namespace brisquel {
 
 void RatePrompt::Start() {
-  if (!gManager) gManager = GameManager::instance;
+  if (!gManager) gManager = CentralObject::Instance();
   launches = engine::Prefs::GetInt(kLaunchesKey);
   // Counting stops where it has done its work; it never wraps.
   if (launches < kLaunchesBeforeAsking) {
@@ -34,7 +34,7 @@ void RatePrompt::ShowIfConditionsMet() {
 }
 
 RatePrompt* RatePrompt::Current() {
-  GameManager* game = GameManager::instance;
+  CentralObject* game = CentralObject::Instance();
   return game ? game->gameObject().GetComponent<RatePrompt>() : nullptr;
 }
 

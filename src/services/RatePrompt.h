@@ -8,10 +8,10 @@ class GameObject;
 
 namespace brisquel {
 
-class GameManager;
+class CentralObject;
 
 /// The rate-the-app prompt's own rules: the game counts first places in its custom event counter
-/// (GameManager::rateCounter, stored under "RateCounter") and asks it to show itself at fixed
+/// (`CentralObject::rateCounter`, stored under "RateCounter") and asks it to show itself at fixed
 /// moments; it shows the rate panel once enough wins and launches have come, at most once a
 /// launch, and never again once the player has rated or said no. Lives on the central object.
 class RatePrompt : public engine::Component {
@@ -23,7 +23,7 @@ class RatePrompt : public engine::Component {
   /// 1 once the player has rated or said no.
   static constexpr const char* kDoneKey = "RateDone";
 
-  GameManager* gManager = nullptr;
+  CentralObject* gManager = nullptr;
   engine::GameObject* panel = nullptr;
 
   void Start() override;

@@ -5,7 +5,6 @@
 #include <exception>
 #include <string_view>
 
-#include "app/GameManager.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -14,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "rules/Player.h"
 #include "services/AnalyticsSink.h"
+#include "services/CentralObject.h"
 #include "services/PushSource.h"
 #include "services/RemoteConfigProvider.h"
 
@@ -100,7 +100,7 @@ void RemoteServicesManager::Start() {
       }
     });
   }
-  gManager = GameManager::instance;
+  gManager = CentralObject::Instance();
 }
 
 void RemoteServicesManager::OnDestroy() {
@@ -166,7 +166,7 @@ void RemoteServicesManager::SetAIControl() {
   Player::AI_CONTROL = AIControlFrom(config.GetString(kAIControlKey));
   Player::HOME_PLAYER_BOOST = SwitchFrom(config.GetString(kHomePlayerBoostKey));
   Player::DICE_ONE_BLOCKED = SwitchFrom(config.GetString(kDice1BlockedKey));
-  GameManager::EQU_MODE = SwitchFrom(config.GetString(kEquipmentModeKey));
+  CentralObject::EQU_MODE = SwitchFrom(config.GetString(kEquipmentModeKey));
   PrivacyPolicyURL = config.GetString(PRIVACY_POLICY_URL_KEY);
   ShowPrivacyPolicyButton = config.GetBool(SHOW_PRIVACY_POLICY_BUTTON_KEY);
 }
@@ -193,7 +193,8 @@ void RemoteServicesManager::Log(Event event) {
 }
 
 RemoteServicesManager* RemoteServicesManager::Current() {
-  return GameManager::instance ? GameManager::instance->GetRemoteServices() : nullptr;
+  CentralObject* game = CentralObject::Instance();
+  return game ? game->GetRemoteServices() : nullptr;
 }
 
 void RemoteServicesManager::Send(Event event) {

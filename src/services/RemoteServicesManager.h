@@ -21,7 +21,7 @@ class Text;
 namespace brisquel {
 
 class AnalyticsSink;
-class GameManager;
+class CentralObject;
 class PushSource;
 class RemoteConfigProvider;
 
@@ -123,7 +123,7 @@ class RemoteServicesManager : public engine::Component {
   bool NeedsFrames() const override;
 
   bool dependencyStatus = false;
-  GameManager* gManager = nullptr;
+  CentralObject* gManager = nullptr;
 
   engine::Text* title = nullptr;
   engine::Text* message = nullptr;

@@ -2,13 +2,13 @@
 
 #include <cctype>
 
-#include "app/GameManager.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Step.h"
 #include "engine/config/Config.h"
 #include "engine/ui/Text.h"
+#include "services/CentralObject.h"
 #include "services/Clipboard.h"
 #include "services/RatePrompt.h"
 #include "services/RemoteServicesManager.h"
@@ -57,7 +57,7 @@ std::string ShareAndRate::StorePageFrom(const engine::Config& config) {
 
 void ShareAndRate::Start() {
   body += id;
-  gManager = GameManager::instance;
+  gManager = CentralObject::Instance();
 }
 
 void ShareAndRate::OnDisable() {
@@ -87,7 +87,7 @@ engine::Step ShareAndRate::HideNotice() {
 }
 
 void ShareAndRate::RateUs() {
-  GameManager* game = gManager ? gManager : GameManager::instance;
+  CentralObject* game = gManager ? gManager : CentralObject::Instance();
   if (game && game->panelRateStart) game->panelRateStart->SetActive(false);
   RatePrompt::Rated();
   // A desktop has no store application: the store's web page stands for it.

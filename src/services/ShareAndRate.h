@@ -15,7 +15,7 @@ class Text;
 namespace brisquel {
 
 class Clipboard;
-class GameManager;
+class CentralObject;
 
 /// The share sheet of a desktop: its text goes to the clipboard, and a short notice on screen
 /// shows what was copied.
@@ -58,7 +58,7 @@ class ShareAndRate : public engine::Component {
   std::string id = kAppId;
   /// The store page; the app id is appended when the component starts.
   std::string body = kDefaultStorePage;
-  GameManager* gManager = nullptr;
+  CentralObject* gManager = nullptr;
 
   Clipboard* clipboard = nullptr;
   /// The notice the share sheet shows, and its text.

@@ -2,8 +2,6 @@
 
 #include <charconv>
 
-#include "app/AudioManager.h"
-#include "app/GameManager.h"
 #include "engine/GameObject.h"
 #include "engine/Prefs.h"
 #include "engine/Resources.h"
@@ -12,6 +10,8 @@
 #include "engine/ui/InputField.h"
 #include "rules/Player.h"
 #include "rules/PlayersManager.h"
+#include "services/CentralObject.h"
+#include "services/SoundPlayer.h"
 
 namespace brisquel {
 
@@ -58,7 +58,7 @@ engine::InputField* AvatarsLoader::NameField(int seat) const {
 }
 
 void AvatarsLoader::OnEnable() {
-  if (!gManager) gManager = GameManager::instance;
+  if (!gManager) gManager = CentralObject::Instance();
   selectedAvatar = engine::Prefs::GetInt(AvatarKey(forPlayer));
   if (selectedAvatar == 0) selectedAvatar = 1;
   if (forPlayer >= 1 && forPlayer <= 4) {
@@ -112,8 +112,8 @@ void AvatarsLoader::OnClicked(engine::Button& button) {
   }
   engine::Prefs::SetInt(AvatarKey(forPlayer), selectedAvatar);
   engine::Prefs::Save();
-  if (gManager && gManager->GetAudioManager()) {
-    gManager->GetAudioManager()->Play(AudioManager::SOUND_AVATAR_SELECTED);
+  if (SoundPlayer* sounds = gManager ? gManager->Sounds() : nullptr) {
+    sounds->Play(SoundPlayer::SOUND_AVATAR_SELECTED);
   }
 }
 

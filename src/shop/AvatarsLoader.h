@@ -13,7 +13,7 @@ class InputField;
 
 namespace brisquel {
 
-class GameManager;
+class CentralObject;
 class Player;
 
 /// The avatar picker panel: frames the avatar of the seat being edited when the panel opens, and on
@@ -43,7 +43,7 @@ class AvatarsLoader : public engine::Component {
   engine::InputField* playerTwoName = nullptr;
   engine::InputField* playerThreeName = nullptr;
   engine::InputField* playerFourName = nullptr;
-  GameManager* gManager = nullptr;
+  CentralObject* gManager = nullptr;
 
   void OnEnable() override;
   void OnDisable() override;

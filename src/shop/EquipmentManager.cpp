@@ -1,8 +1,5 @@
 #include "shop/EquipmentManager.h"
 
-#include "app/AudioManager.h"
-#include "app/EventManager.h"
-#include "app/GameManager.h"
 #include "engine/Prefs.h"
 #include "engine/anim/Animator.h"
 #include "engine/ui/Button.h"
@@ -11,8 +8,11 @@
 #include "rules/Pin.h"
 #include "rules/Player.h"
 #include "rules/PlayersManager.h"
+#include "services/AdsEvents.h"
 #include "services/AdsManager.h"
+#include "services/CentralObject.h"
 #include "services/RemoteServicesManager.h"
+#include "services/SoundPlayer.h"
 
 namespace brisquel {
 
@@ -55,12 +55,12 @@ std::array<engine::Color, 18> EquipmentManager::ClubColorTable() {
 }
 
 void EquipmentManager::Start() {
-  gManager = gameObject().GetComponent<GameManager>();
+  gManager = gameObject().GetComponent<CentralObject>();
 }
 
 void EquipmentManager::OnEnable() {
-  EventManager::onRewarded += Bind<&EquipmentManager::OnRewarded>(this);
-  EventManager::onRewardVideoLoaded += Bind<&EquipmentManager::OnRewardVideoLoaded>(this);
+  AdsEvents::onRewarded += Bind<&EquipmentManager::OnRewarded>(this);
+  AdsEvents::onRewardVideoLoaded += Bind<&EquipmentManager::OnRewardVideoLoaded>(this);
   LoadShopState();
   SetCurrentItemsInShop();
   // The board keeps its design from one launch to the next.
@@ -74,8 +74,8 @@ void EquipmentManager::OnEnable() {
 }
 
 void EquipmentManager::OnDisable() {
-  EventManager::onRewarded -= Bind<&EquipmentManager::OnRewarded>(this);
-  EventManager::onRewardVideoLoaded -= Bind<&EquipmentManager::OnRewardVideoLoaded>(this);
+  AdsEvents::onRewarded -= Bind<&EquipmentManager::OnRewarded>(this);
+  AdsEvents::onRewardVideoLoaded -= Bind<&EquipmentManager::OnRewardVideoLoaded>(this);
 }
 
 int& EquipmentManager::ShownPos(int family) {
@@ -271,7 +271,7 @@ void EquipmentManager::Grant(int family, int design) {
   auto& owned = Owned(family);
   if (design < 0 || design >= fam.count) return;
   // Single ownership: the family keeps only its newest unlock across launches.
-  if (GameManager::EQU_MODE == 0) {
+  if (CentralObject::EQU_MODE == 0) {
     for (int d = 0; d < fam.count; ++d) engine::Prefs::SetInt(OwnedKey(family, d), 0);
   }
   engine::Prefs::SetInt(OwnedKey(family, design), 1);
@@ -291,10 +291,10 @@ void EquipmentManager::Grant(int family, int design) {
 }
 
 void EquipmentManager::PlayPurchaseSound() {
-  if (gManager && gManager->audioManager) {
-    gManager->audioManager->Play(AudioManager::SOUND_COINS_PURCHASED);
-  } else if (auto* audio = gameObject().GetComponent<AudioManager>()) {
-    audio->Play(AudioManager::SOUND_COINS_PURCHASED);
+  if (SoundPlayer* sounds = gManager ? gManager->Sounds() : nullptr) {
+    sounds->Play(SoundPlayer::SOUND_COINS_PURCHASED);
+  } else if (auto* audio = gameObject().GetComponent<SoundPlayer>()) {
+    audio->Play(SoundPlayer::SOUND_COINS_PURCHASED);
   }
 }
 

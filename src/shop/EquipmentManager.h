@@ -18,7 +18,7 @@ class Image;
 
 namespace brisquel {
 
-class GameManager;
+class CentralObject;
 class PlayersManager;
 
 /// The equipment shop's state and its grants: which dice, pin, board and background designs are
@@ -84,7 +84,7 @@ class EquipmentManager : public engine::Component {
   engine::Image* clubPanel = nullptr;
 
   PlayersManager* pManager = nullptr;
-  GameManager* gManager = nullptr;
+  CentralObject* gManager = nullptr;
 
   void Start() override;
   void OnEnable() override;

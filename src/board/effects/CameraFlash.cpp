@@ -1,10 +1,10 @@
 #include "board/effects/CameraFlash.h"
 
-#include "app/AudioManager.h"
 #include "board/Motion.h"
 #include "board/effects/BoardClips.h"
 #include "engine/GameObject.h"
 #include "engine/anim/Animator.h"
+#include "services/SoundPlayer.h"
 
 namespace brisquel {
 
@@ -14,7 +14,7 @@ void CameraFlash::Awake() {
 }
 
 void CameraFlash::OnEnable() {
-  if (aManager) aManager->Play(AudioManager::SOUND_PIN_AT_START);
+  if (aManager) aManager->Play(SoundPlayer::SOUND_PIN_AT_START);
   // Under reduced motion the flash stays clear from its first picture to its last and closes in
   // the next frame.
   if (anim) motion::Play(*anim, kCameraFlashState);

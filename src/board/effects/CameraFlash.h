@@ -8,7 +8,7 @@ class Animator;
 
 namespace brisquel {
 
-class AudioManager;
+class SoundPlayer;
 
 /// A camera-flash burst over the screen, with the click of the start field: shown by whoever
 /// wants the flash, it plays "cameraFlash" and hides itself when that ends. On the flash object,
@@ -16,7 +16,7 @@ class AudioManager;
 class CameraFlash : public engine::Component {
  public:
   /// The audio component; without it the flash is silent.
-  AudioManager* aManager = nullptr;
+  SoundPlayer* aManager = nullptr;
   /// Its own animator, taken when the component is created.
   engine::Animator* anim = nullptr;
 

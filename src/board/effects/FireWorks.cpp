@@ -1,13 +1,13 @@
 #include "board/effects/FireWorks.h"
 
-#include "app/AudioManager.h"
-#include "app/GameManager.h"
 #include "board/Motion.h"
 #include "board/effects/BoardClips.h"
 #include "board/effects/EffectSprites.h"
 #include "engine/GameObject.h"
 #include "engine/anim/Animator.h"
 #include "engine/ui/Image.h"
+#include "services/CentralObject.h"
+#include "services/SoundPlayer.h"
 
 namespace brisquel {
 
@@ -28,8 +28,8 @@ void FireWorks::OnEnable() {
       }
     }
   }
-  if (GameManager* game = GameManager::instance; game && game->audioManager) {
-    game->audioManager->Play(AudioManager::SOUND_GAME_FINISHED);
+  if (CentralObject* game = CentralObject::Instance(); game && game->Sounds()) {
+    game->Sounds()->Play(SoundPlayer::SOUND_GAME_FINISHED);
   }
   if (playAgain) playAgain->SetActive(true);
   StartStep(HideFireworks());

@@ -1,11 +1,11 @@
 #include "board/effects/FlashAnimator.h"
 
-#include "app/GameManager.h"
 #include "board/Motion.h"
 #include "board/effects/FrameSchedule.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Image.h"
 #include "services/AdsManager.h"
+#include "services/CentralObject.h"
 
 namespace brisquel {
 
@@ -36,7 +36,7 @@ engine::Step FlashAnimator::Sequence() {
     }
     flashSprite->gameObject().SetActive(false);
   }
-  GameManager* game = GameManager::instance;
+  CentralObject* game = CentralObject::Instance();
   if (game && game->adsManager) game->adsManager->ShowRewardBasedVideo(kFlashSpeedAward);
 }
 

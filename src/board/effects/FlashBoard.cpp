@@ -1,25 +1,25 @@
 #include "board/effects/FlashBoard.h"
 
-#include "app/EventManager.h"
 #include "board/Motion.h"
 #include "board/TableRotate.h"
 #include "board/effects/BoardClips.h"
 #include "board/effects/FrameSchedule.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Image.h"
+#include "rules/MatchEvents.h"
 #include "rules/Player.h"
 
 namespace brisquel {
 
 void FlashBoard::OnEnable() {
   ClearImage();
-  EventManager::onFlashSpeedOn += Bind<&FlashBoard::OnFlashSpeedOn>(this);
-  EventManager::onFlashSpeedOff += Bind<&FlashBoard::OnFlashSpeedOff>(this);
+  MatchEvents::onFlashSpeedOn += Bind<&FlashBoard::OnFlashSpeedOn>(this);
+  MatchEvents::onFlashSpeedOff += Bind<&FlashBoard::OnFlashSpeedOff>(this);
 }
 
 void FlashBoard::OnDisable() {
-  EventManager::onFlashSpeedOn -= Bind<&FlashBoard::OnFlashSpeedOn>(this);
-  EventManager::onFlashSpeedOff -= Bind<&FlashBoard::OnFlashSpeedOff>(this);
+  MatchEvents::onFlashSpeedOn -= Bind<&FlashBoard::OnFlashSpeedOn>(this);
+  MatchEvents::onFlashSpeedOff -= Bind<&FlashBoard::OnFlashSpeedOff>(this);
   StopAllSteps();
 }
 
