@@ -108,6 +108,7 @@ class GameWindow : public WindowFixture {
   }
 
   void Kill() {
+    if (!game->Running()) return;
     ::kill(game->pid(), SIGKILL);
     while (game->Running()) std::this_thread::sleep_for(2ms);
   }
@@ -161,7 +162,27 @@ TEST_F(MonkeyWindowE2E, RandomTapsBackKeysWaitsAndKillsKeepEveryInvariantInTheWi
     fs::remove(work / "game.log");
     ASSERT_TRUE(Launch(seed));
     std::string broken;
+    // A game that ended since the last action: quit by a tap, as a person does, it is launched
+    // again once the store opens as it was left; ended any other way, the run has failed.
+    auto ended = [&] {
+      if (game->Running()) return false;
+      broken = WindowFailure();
+      std::optional<int> code = game->Stop(0ms);
+      if (broken.empty() && code == 0) {
+        ++quits;
+        if (std::string p = StoreProblem(OnCopy("prefs Coins\nstart\nlog\n")); !p.empty()) {
+          broken = "store after quitting: " + p;
+        } else if (!Launch(seed)) {
+          broken = "no window after quitting";
+        }
+      } else if (broken.empty()) {
+        broken = "the window game ended with " + std::to_string(code.value_or(-1)) + ":\n" +
+                 ReadFile(work / "game.log");
+      }
+      return !broken.empty();
+    };
     auto mirror = [&](const Action& a) {
+      if (ended()) return false;
       switch (a.kind) {
         case Action::Kind::Tap: {
           auto [wx, wy] = WindowPixel(a.x, a.y);
@@ -183,7 +204,6 @@ TEST_F(MonkeyWindowE2E, RandomTapsBackKeysWaitsAndKillsKeepEveryInvariantInTheWi
               std::chrono::microseconds(static_cast<long>(a.seconds * 1e6 / kSpeed)));
           break;
         case Action::Kind::Restart: {
-          if (!game->Running()) break;
           Kill();
           ++kills;
           if (std::string p = StoreProblem(OnCopy("prefs Coins\nstart\nlog\n")); !p.empty()) {
@@ -197,23 +217,7 @@ TEST_F(MonkeyWindowE2E, RandomTapsBackKeysWaitsAndKillsKeepEveryInvariantInTheWi
           break;
         }
       }
-      if (!game->Running()) {
-        broken = WindowFailure();
-        std::optional<int> code = game->Stop(0ms);
-        if (broken.empty() && code == 0) {
-          // The monkey quit the game as a person does: the next launch finds the store as left.
-          ++quits;
-          if (std::string p = StoreProblem(OnCopy("prefs Coins\nstart\nlog\n")); !p.empty()) {
-            broken = "store after quitting: " + p;
-          } else if (!Launch(seed)) {
-            broken = "no window after quitting";
-          }
-        } else if (broken.empty()) {
-          broken = "the window game ended with " + std::to_string(code.value_or(-1)) + ":\n" +
-                   ReadFile(work / "game.log");
-        }
-      }
-      return broken.empty();
+      return true;
     };
     fs::path twinDir = work / "twin";
     fs::remove_all(twinDir);
@@ -225,7 +229,7 @@ TEST_F(MonkeyWindowE2E, RandomTapsBackKeysWaitsAndKillsKeepEveryInvariantInTheWi
     if (broken.empty() && outcome.failure) {
       broken = "headless twin: " + outcome.failure->invariant + ": " + outcome.failure->detail;
     }
-    if (broken.empty() && game->Running()) {
+    if (broken.empty() && !ended()) {
       // The last moment is a kill too: the store must open as it was left.
       Kill();
       if (std::string p = StoreProblem(OnCopy("prefs Coins\nstart\nlog\n")); !p.empty()) {
@@ -267,7 +271,7 @@ TEST_F(MonkeyWindowE2E, RandomTapsBackKeysWaitsAndKillsKeepEveryInvariantInTheWi
 
 class KilledWindowE2E : public ::testing::Test, public GameWindow {};
 
-// The values a match never touches, set before the first launch; what the check prints for them.
+// Values set before the first launch, and the ones of them a match never touches.
 constexpr const char* kSetUp =
     "start\n"
     "set Coins int 4321\n"
@@ -276,9 +280,9 @@ constexpr const char* kSetUp =
     "set SoundState int 0\n"
     "set KillSoakMarker string \"kept across kills\"\n"
     "prefs Coins\nprefs MusicVolume\nprefs SFXVolume\nprefs SoundState\nprefs KillSoakMarker\n";
-const char* const kKept[] = {"Coins", "MusicVolume", "SFXVolume", "SoundState", "KillSoakMarker"};
-// Counters a match only ever raises.
-const char* const kRaised[] = {"SIX", "EAT", "EATEN", "WIN", "LOSE"};
+const char* const kKept[] = {"MusicVolume", "SFXVolume", "SoundState", "KillSoakMarker"};
+// What a match only ever raises: a won match brings coins, and nothing here spends them.
+const char* const kRaised[] = {"Coins", "SIX", "EAT", "EATEN", "WIN", "LOSE"};
 
 TEST_F(KilledWindowE2E, KilledAtRandomMomentsOfAMatchEverySavedValueStaysAndTheStoreOpens) {
   Prepare("kills");
@@ -301,13 +305,13 @@ TEST_F(KilledWindowE2E, KilledAtRandomMomentsOfAMatchEverySavedValueStaysAndTheS
     kept[key] = PrefsValue(set.out, key);
     ASSERT_NE(kept[key], "<not printed>") << key << "\n" << set.out;
   }
-  ASSERT_EQ(kept["Coins"], "4321") << set.out;
+  ASSERT_EQ(PrefsValue(set.out, "Coins"), "4321") << set.out;
 
   std::string check;
   for (const char* key : kKept) check += std::string("prefs ") + key + "\n";
   for (const char* key : kRaised) check += std::string("prefs ") + key + "\n";
   check += "prefs MatchJournal\nstart\nlog\n";
-  std::map<std::string, long> raised;
+  std::map<std::string, long> raised{{"Coins", 4321}};
 
   const unsigned long kills = EnvNumber("WINDOW_KILLS", 15);
   std::mt19937 chance(static_cast<unsigned>(EnvNumber("WINDOW_KILLS_SEED", 1)));
