@@ -164,6 +164,11 @@ void SdlRenderer::ReleaseTextures() {
   textures.Clear();
   for (auto& [key, t] : texts) SDL_DestroyTexture(t.texture);
   texts.clear();
+  for (auto& [key, t] : turned) {
+    if (t.texture) SDL_DestroyTexture(t.texture);
+  }
+  turned.clear();
+  turnedPixels = 0;
 }
 
 Vec2 SdlRenderer::ToTarget(const Canvas& canvas, Vec2 p) const {
@@ -239,6 +244,7 @@ void SdlRenderer::Draw(Scene& scene, int width, int height) {
   SDL_RenderSetClipRect(renderer, nullptr);
   textures.Sweep();
   SweepTexts();
+  SweepTurned();
 }
 
 bool SdlRenderer::EnsureFrame(int width, int height) {
@@ -290,6 +296,7 @@ bool SdlRenderer::UpdateFrame(Scene& scene, int width, int height) {
   SDL_RenderSetClipRect(renderer, nullptr);
   textures.Sweep();
   SweepTexts();
+  SweepTurned();
   return !areas.empty();
 }
 
@@ -492,7 +499,7 @@ void SdlRenderer::DrawImage(const DrawItem& item, Image& image) {
       mesh = FilledMesh(image.fillMethod, image.fillOrigin, image.fillClockwise, image.fillAmount);
       break;
   }
-  DrawMesh(mesh, at, texture, ToSdl(item.color));
+  DrawMesh(mesh, at, texture, ToSdl(item.color), image.sprite ? &image.sprite->file : nullptr);
 }
 
 bool SdlRenderer::DrawScaledCopy(const Handle<Sprite>& sprite, const Affine& at, SDL_Color color) {
@@ -517,7 +524,8 @@ void SdlRenderer::Tint(const TextureCache::Texture& texture, SDL_Color color) {
 }
 
 void SdlRenderer::DrawMesh(const ImageMesh& mesh, const Affine& at,
-                           const TextureCache::Texture* texture, SDL_Color color) {
+                           const TextureCache::Texture* texture, SDL_Color color,
+                           const std::filesystem::path* file) {
   SDL_Texture* tex = texture ? texture->texture : nullptr;
   if (tex) Tint(*texture, color);
   // Corners in target pixels, three to a triangle.
@@ -578,9 +586,121 @@ void SdlRenderer::DrawMesh(const ImageMesh& mesh, const Affine& at,
   for (const MeshVertex& c : corners) {
     vertices.push_back({{c.pos.x, c.pos.y}, color, {c.uv.x, 1.0f - c.uv.y}});
   }
-  if (!vertices.empty()) {
-    SDL_RenderGeometry(renderer, tex, vertices.data(), static_cast<int>(vertices.size()), nullptr,
-                       0);
+  if (vertices.empty()) return;
+  if (file && DrawTurnedCopy(*file, *texture, vertices)) return;
+  SDL_RenderGeometry(renderer, tex, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
+}
+
+bool SdlRenderer::DrawTurnedCopy(const std::filesystem::path& file,
+                                 const TextureCache::Texture& texture,
+                                 const std::vector<SDL_Vertex>& vertices) {
+  if (!textures.CopiesAllowed()) return false;
+  float x0 = vertices[0].position.x, x1 = x0, y0 = vertices[0].position.y, y1 = y0;
+  for (const SDL_Vertex& v : vertices) {
+    x0 = std::min(x0, v.position.x), x1 = std::max(x1, v.position.x);
+    y0 = std::min(y0, v.position.y), y1 = std::max(y1, v.position.y);
+  }
+  // The rasterizer cuts positions towards zero: a copy moved by whole pixels rasterizes alike
+  // only where nothing is negative.
+  if (!(x0 >= 0.0f && y0 >= 0.0f && x1 < 65536.0f && y1 < 65536.0f)) return false;
+  auto ox = static_cast<int>(x0);
+  auto oy = static_cast<int>(y0);
+  int w = static_cast<int>(x1) - ox + 1;
+  int h = static_cast<int>(y1) - oy + 1;
+  if (static_cast<long long>(w) * h > kMaxTurnedCopyPixels) return false;
+  // The colour goes on when the copy is drawn, as it would on a turned picture.
+  SDL_Color color = vertices[0].color;
+  std::vector<SDL_Vertex> local = vertices;
+  for (SDL_Vertex& v : local) {
+    v.color = {255, 255, 255, 255};
+    // Exact: both are floats and the difference is no finer than the position.
+    v.position.x -= static_cast<float>(ox);
+    v.position.y -= static_cast<float>(oy);
+  }
+  LookHash hash;
+  hash.Add(file.string());
+  for (const SDL_Vertex& v : local) {
+    hash.Add(v.position.x), hash.Add(v.position.y), hash.Add(v.tex_coord.x);
+    hash.Add(v.tex_coord.y);
+  }
+  auto [it, inserted] = turned.try_emplace(hash.value);
+  bool seen = !inserted;
+  TurnedCopy& copy = it->second;
+  bool same = !seen || (copy.file == file && copy.vertices.size() == local.size() &&
+                        std::equal(local.begin(), local.end(), copy.vertices.begin(),
+                                   [](const SDL_Vertex& a, const SDL_Vertex& b) {
+                                     return std::memcmp(&a, &b, sizeof a) == 0;
+                                   }));
+  if (!same) return false;
+  bool again = seen && copy.lastFrame != frame;
+  copy.lastFrame = frame;
+  if (!seen) {
+    copy.file = file;
+    copy.vertices = std::move(local);
+    return false;
+  }
+  if (copy.texture && copy.source != texture.texture) {
+    SDL_DestroyTexture(copy.texture);
+    turnedPixels -= static_cast<long long>(copy.width) * copy.height;
+    copy.texture = nullptr;
+  }
+  if (!copy.texture) {
+    // Only a picture drawn the same way on two frames gets a copy: a turning one would not.
+    if (!again || turnedPixels + static_cast<long long>(w) * h > kMaxTurnedPixels) return false;
+    if (!MakeTurnedCopy(copy, texture, w, h)) return false;
+  }
+  SDL_SetTextureColorMod(copy.texture, color.r, color.g, color.b);
+  SDL_SetTextureAlphaMod(copy.texture, color.a);
+  SDL_Rect dst{ox, oy, copy.width, copy.height};
+  SDL_RenderCopy(renderer, copy.texture, nullptr, &dst);
+  return true;
+}
+
+bool SdlRenderer::MakeTurnedCopy(TurnedCopy& copy, const TextureCache::Texture& texture, int w,
+                                 int h) {
+  SDL_Texture* made =
+      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!made) return false;
+  SDL_Texture* previous = SDL_GetRenderTarget(renderer);
+  SDL_SetRenderTarget(renderer, made);
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+  SDL_RenderClear(renderer);
+  // The texels as they are: blending happens once, when the copy is drawn.
+  SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+  SDL_GetTextureBlendMode(texture.texture, &mode);
+  SDL_SetTextureBlendMode(texture.texture, SDL_BLENDMODE_NONE);
+  SDL_SetTextureColorMod(texture.texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(texture.texture, 255);
+  SDL_RenderGeometry(renderer, texture.texture, copy.vertices.data(),
+                     static_cast<int>(copy.vertices.size()), nullptr, 0);
+  SDL_SetTextureBlendMode(texture.texture, mode);
+  SDL_SetRenderTarget(renderer, previous);
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+  SDL_RenderSetClipRect(renderer, &clip);
+  SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
+  copy.texture = made;
+  copy.source = texture.texture;
+  copy.width = w;
+  copy.height = h;
+  turnedPixels += static_cast<long long>(w) * h;
+  return true;
+}
+
+void SdlRenderer::SweepTurned() {
+  bool full = turned.size() > kMaxTurned;
+  for (auto it = turned.begin(); it != turned.end();) {
+    TurnedCopy& t = it->second;
+    // Gone with its picture, not drawn for a while, or a first sighting when too many crowd in.
+    bool drop = !textures.Holds(t.file.string()) || frame - t.lastFrame > kTextKeepFrames ||
+                (full && !t.texture && t.lastFrame != frame);
+    if (drop) {
+      if (t.texture) SDL_DestroyTexture(t.texture);
+      turnedPixels -= static_cast<long long>(t.width) * t.height;
+      it = turned.erase(it);
+    } else {
+      ++it;
+    }
   }
 }
 

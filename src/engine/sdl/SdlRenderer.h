@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -100,6 +101,17 @@ class SdlRenderer {
   /// Frames a rendered text is kept without being drawn.
   static constexpr std::uint64_t kTextKeepFrames = 120;
   static constexpr std::size_t kMaxTexts = 512;
+  /// Bounds of the turned copies: each, all together (pixels), and how many ways of drawing
+  /// are remembered.
+  static constexpr long long kMaxTurnedCopyPixels = 256 * 256;
+  static constexpr long long kMaxTurnedPixels = 1 << 20;
+  static constexpr std::size_t kMaxTurned = 1024;
+  /// Turned copies held now, and their pixels.
+  std::size_t turnedCopies() const {
+    return static_cast<std::size_t>(
+        std::count_if(turned.begin(), turned.end(), [](auto& t) { return t.second.texture; }));
+  }
+  long long turnedCopyPixels() const { return turnedPixels; }
 
  private:
   /// Normalized coordinates of a rectangle (0..1, y up) to target pixels.
@@ -164,9 +176,18 @@ class SdlRenderer {
   /// Draws the sprite's copy at the rectangle's size, when the cache keeps one.
   bool DrawScaledCopy(const Handle<Sprite>& sprite, const Affine& at, SDL_Color color);
   void Tint(const TextureCache::Texture& texture, SDL_Color color);
+  /// `file` names the sprite's picture, for a turned copy of it (below); null for none.
   void DrawMesh(const ImageMesh& mesh, const Affine& at, const TextureCache::Texture* texture,
-                SDL_Color color);
+                SDL_Color color, const std::filesystem::path* file = nullptr);
+  /// A picture drawn turned costs the software rasterizer far more than a copy: one turned the
+  /// same way on two frames is drawn once into a copy of its own (pixel for pixel what drawing
+  /// it gives) and then copied. False when it has none; draw it then.
+  bool DrawTurnedCopy(const std::filesystem::path& file, const TextureCache::Texture& texture,
+                      const std::vector<SDL_Vertex>& vertices);
+  struct TurnedCopy;
+  bool MakeTurnedCopy(TurnedCopy& copy, const TextureCache::Texture& texture, int w, int h);
   void SweepTexts();
+  void SweepTurned();
 
   SDL_Renderer* renderer;
   TextureCache textures;
@@ -189,6 +210,18 @@ class SdlRenderer {
   /// The kept frame must be repainted whole.
   bool whole = true;
   std::unordered_map<const Graphic*, Painted> painted;
+  struct TurnedCopy {
+    SDL_Texture* texture = nullptr;
+    /// The texture it was drawn from, and how: positions from the copy's corner.
+    SDL_Texture* source = nullptr;
+    std::filesystem::path file;
+    std::vector<SDL_Vertex> vertices;
+    int width = 0;
+    int height = 0;
+    std::uint64_t lastFrame = 0;
+  };
+  std::unordered_map<std::uint64_t, TurnedCopy> turned;
+  long long turnedPixels = 0;
   double repainted = 0.0;
   double offered = 0.0;
 };

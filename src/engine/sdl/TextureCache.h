@@ -44,6 +44,7 @@ class TextureCache {
   const Texture* ScaledTo(const Handle<Sprite>& sprite, int width, int height, bool& made);
   /// Whether ScaledTo may make copies now (not while a capture draws at a size of its own).
   void AllowCopies(bool allow) { copiesAllowed = allow; }
+  bool CopiesAllowed() const { return copiesAllowed; }
   /// Ends a frame: frees the textures whose sprites are all gone.
   void Sweep();
   /// Frees everything (the renderer lost its textures, or is going away).

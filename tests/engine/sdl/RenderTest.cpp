@@ -232,6 +232,78 @@ TEST_F(RenderTest, PicturesLookTheSameFrameAfterFrame) {
   EXPECT_TRUE(ColourNear(AtCanvas(third, 150, 450), kGreen, 0));
 }
 
+TEST_F(RenderTest, TurnedPicturesLookTheSameFromTheirCopies) {
+  // A picture drawn turned the same way twice is then copied from a turned copy of its own:
+  // it must look as drawing it turned does, faded, tinted, over colour or not.
+  Open(480, 800);
+  auto soft = dir.path / "soft.png";
+  sdltest::WritePng(soft, 48, 40, [](int x, int y) -> std::uint32_t {
+    int dx = x - 24, dy = y - 20;
+    auto a = static_cast<std::uint32_t>(std::clamp(255 - (dx * dx + dy * dy) / 2, 0, 255));
+    return (static_cast<std::uint32_t>(x * 5) << 24) | (static_cast<std::uint32_t>(y * 6) << 16) |
+           0x4000 | a;
+  });
+  Solid(canvasObject, "ground", 0, 150, 480, 650, {0.3f, 0.5f, 0.2f, 1});
+  struct Case {
+    std::filesystem::path file;
+    Image::Type type;
+    Color color;
+  };
+  const std::vector<Case> cases{
+      {soft, Image::Type::Simple, {1, 1, 1, 1}},
+      {soft, Image::Type::Simple, {1, 1, 1, 0.6f}},
+      {soft, Image::Type::Simple, {0.5f, 1, 0.25f, 1}},
+      {quadFile, Image::Type::Simple, {1, 1, 1, 1}},
+      {quadFile, Image::Type::Simple, {1, 1, 1, 0.4f}},
+      {quadFile, Image::Type::Sliced, {1, 0.8f, 0.6f, 1}},
+  };
+  for (int i = 0; i < 24; ++i) {
+    const Case& c = cases[static_cast<std::size_t>(i) % cases.size()];
+    float x = 40.0f + 70.3f * static_cast<float>(i % 6);
+    float y = 40.0f + 97.7f * static_cast<float>(i / 6) + 0.37f * static_cast<float>(i);
+    auto& object = Box(canvasObject, "turned" + std::to_string(i), x, y, 41.5f, 57.25f);
+    engine::RectTransform::Of(object).pivot = {0.5f, 0.5f};
+    object.localRotation = 7.0f + 29.0f * static_cast<float>(i);
+    auto& image = object.AddComponent<Image>();
+    image.sprite = SpriteFor(c.file, c.file == soft ? 48 : 64, c.file == soft ? 40 : 64);
+    image.sprite->border = {16, 16, 16, 16};
+    image.type = c.type;
+    image.color = c.color;
+  }
+  // Partly off the window: drawn as it is, never from a copy.
+  auto& edge = Box(canvasObject, "edge", -10, 300, 60, 60);
+  edge.localRotation = 20.0f;
+  edge.AddComponent<Image>().sprite = SpriteFor(soft, 48, 40);
+
+  auto drawn = Shot();
+  EXPECT_EQ(host->renderer().turnedCopies(), 0u);
+  Shot();
+  auto copied = Shot();
+  EXPECT_EQ(host->renderer().turnedCopies(), 24u);
+  // Untinted and unfaded (the left column), the rasterizer blends a turned picture by itself, a
+  // few levels off now and then; tinted or faded ones are blended as their copies are, exactly.
+  auto alike = [](const engine::sdl::Picture& a, const engine::sdl::Picture& b) {
+    EXPECT_EQ(a.pixels.size(), b.pixels.size());
+    for (int y = 0; y < a.height && a.pixels.size() == b.pixels.size(); ++y) {
+      for (int x = 0; x < a.width; ++x) {
+        bool plain = x < 106;
+        if (!ColourNear(a.At(x, y), b.At(x, y), plain ? 3 : 0)) {
+          ADD_FAILURE() << "at " << x << "," << y;
+          return;
+        }
+      }
+    }
+  };
+  alike(drawn, copied);
+  // Turned another way, a picture no longer comes from its old copy.
+  scene.Find("turned0")->localRotation = 100.0f;
+  auto turnedAgain = Shot();
+  for (int i = 0; i < 130; ++i) Shot();
+  alike(Shot(), turnedAgain);
+  EXPECT_EQ(host->renderer().turnedCopies(), 24u);
+  EXPECT_LE(host->renderer().turnedCopyPixels(), engine::sdl::SdlRenderer::kMaxTurnedPixels);
+}
+
 TEST_F(RenderTest, PreserveAspectCentresTheSprite) {
   Open(480, 800);
   auto wide = dir.path / "wide.png";
