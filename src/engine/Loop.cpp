@@ -62,6 +62,7 @@ bool Loop::CanSkipFrame(float realDelta) const {
 }
 
 long Loop::Jump(float realDelta, long maxFrames) {
+  jumpRanFrame = false;
   if (maxFrames <= 0) return 0;
   Scene& scene = *scenePtr;
   const float dt = std::clamp(realDelta, 0.0f, kMaxDelta);
@@ -71,7 +72,7 @@ long Loop::Jump(float realDelta, long maxFrames) {
       scene.steps().NextDeadline().value_or(std::numeric_limits<double>::infinity());
   // A step due in the very next frame settles it before the longer questions are asked.
   const double next = Time::time + static_cast<double>(scaled);
-  if (next >= deadline && !scene.steps().OnlyTickBy(next)) return 0;
+  if (next >= deadline && !lean && !scene.steps().OnlyTickBy(next)) return 0;
   if (!Quiet()) return 0;
   // Ticks pass in the stretch; the next deadline that ends it is further on.
   const bool tickAhead = scene.steps().OnlyTickBy(deadline);
@@ -101,22 +102,42 @@ long Loop::Jump(float realDelta, long maxFrames) {
   while (c.frames < maxFrames) {
     long room = fixedBusy ? quietSteps - c.steps : std::numeric_limits<long>::max();
     bool tick = false;
+    bool dueFrame = false;
     if (c.time + static_cast<double>(scaled) >= due) {
-      // A frame whose only work is a tick of a WaitSecondsEach runs that tick in passing.
-      if (!scene.steps().OnlyTickBy(c.time + static_cast<double>(scaled))) break;
-      tick = true;
+      // A frame whose only work is a tick of a WaitSecondsEach runs that tick in passing; in a
+      // lean run, one whose only work is due steps ends the jump in passing.
+      tick = scene.steps().OnlyTickBy(c.time + static_cast<double>(scaled));
+      dueFrame = !tick;
+      if (dueFrame && !lean) break;
     }
-    long stretch = tick ? 1 : maxFrames - c.frames;
+    long stretch = tick || dueFrame ? 1 : maxFrames - c.frames;
     if (!StepClock(c, dt, scaled, fixedDt, smoothSteady, due, stretch, room)) break;
     if (tick) {
       Publish(c, dt, scaled);
       due = scene.steps().RunLoneTick();
+    }
+    if (dueFrame) {
+      Publish(c, dt, scaled);
+      if (fixedBusy && c.steps > 0) scene.CoastFixedSteps(c.steps);
+      RunDueSteps();
+      jumpRanFrame = true;
+      return c.frames;
     }
   }
   if (c.frames == 0) return 0;
   Publish(c, dt, scaled);
   if (fixedBusy && c.steps > 0) scene.CoastFixedSteps(c.steps);
   return c.frames;
+}
+
+void Loop::RunDueSteps() {
+  // The phases of a frame that have work when nothing but steps is due, in their order: input
+  // and starts have nothing, the fixed steps were run ahead, no Update needs the frame.
+  Scene& scene = *scenePtr;
+  Input::BeginFrame();
+  scene.steps().ResumeDue();
+  changedAfterDrawing = scene.steps().ResumeEndOfFrame() > 0;
+  scene.RunDestroys();
 }
 
 namespace {

@@ -42,7 +42,11 @@ class Loop {
   /// For a headless run that jumps and takes no taps (the simulator): in a frame that brings no
   /// input, no result from another thread and nothing to start or destroy, only the components that
   /// need frames get their Update, since the others' would do nothing (the premise of every jump).
+  /// A Jump then also runs the frame at its end when only timed steps are due there, and returns
+  /// with that frame counted (JumpRanFrame).
   void SetLean(bool on) { lean = on; }
+  /// The last Jump ended with a frame it ran: the next frame may be jumped again.
+  bool JumpRanFrame() const { return jumpRanFrame; }
 
   static constexpr float kMaxDelta = 1.0f / 3.0f;
   /// The most fixed steps one Jump runs ahead.
@@ -55,6 +59,7 @@ class Loop {
   // Steps ran after the last drawing: what they changed is not on the screen yet.
   bool changedAfterDrawing = false;
   bool lean = false;
+  bool jumpRanFrame = false;
 
   // The clock's variables during a jump.
   struct Clock {
@@ -72,6 +77,8 @@ class Loop {
   static bool StepClock(Clock& c, float dt, float scaled, float fixedDt, bool smoothSteady,
                         double due, long frames, long room);
   void Publish(const Clock& c, float dt, float scaled);
+  /// The frame just stepped to, whose only work is steps that are due: runs them as Frame would.
+  void RunDueSteps();
 
   void AdvanceClock(float realDelta);
   /// Nothing to start, destroy or deliver, nothing undrawn, no frame or condition waited on, and

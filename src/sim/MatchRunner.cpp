@@ -217,8 +217,12 @@ class Match {
     long frame = 0;
     while (frame < maxFrames) {
       if (done()) return true;
-      // A jump ends where a frame must run, so none is asked twice.
-      if (config.timeJump) frame += loop.Jump(dt, maxFrames - frame);
+      // A jump ends where a frame must run, so none is asked twice; or with a frame of due steps
+      // that it ran, after which the next may be jumped again.
+      if (config.timeJump) {
+        frame += loop.Jump(dt, maxFrames - frame);
+        if (loop.JumpRanFrame()) continue;
+      }
       if (frame >= maxFrames) break;
       loop.Frame(dt);
       ++frame;

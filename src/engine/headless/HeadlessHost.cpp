@@ -24,9 +24,9 @@ HeadlessHost::~HeadlessHost() {
 
 long HeadlessHost::Step(long maxFrames) {
   long jumped = timeJump ? frameLoop.Jump(kFrameSeconds, maxFrames) : 0;
-  skipped += jumped;
-  // A jump ends where a frame must run, so none is asked twice.
-  if (jumped == maxFrames) return jumped;
+  skipped += frameLoop.JumpRanFrame() ? jumped - 1 : jumped;
+  // A jump ends where a frame must run, so none is asked twice, unless it ran that frame.
+  if (jumped == maxFrames || frameLoop.JumpRanFrame()) return jumped;
   frameLoop.Frame(kFrameSeconds);
   return jumped + 1;
 }
