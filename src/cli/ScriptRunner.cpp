@@ -432,7 +432,9 @@ void ScriptRunner::RegisterCommands() {
                             if (id >= 0) *outPtr << ' ' << id;
                           }
                           *outPtr << '\n';
-                          soundsSeen = rec.size();
+                          // What was printed is not kept: a long script stays the same size.
+                          engine::Audio::ClearRecords();
+                          soundsSeen = 0;
                         },
                         0, 0, "sounds", true};
   commands["events"] = {

@@ -281,8 +281,11 @@ constexpr const char* kSetUp =
     "set KillSoakMarker string \"kept across kills\"\n"
     "prefs Coins\nprefs MusicVolume\nprefs SFXVolume\nprefs SoundState\nprefs KillSoakMarker\n";
 const char* const kKept[] = {"MusicVolume", "SFXVolume", "SoundState", "KillSoakMarker"};
-// What a match only ever raises: a won match brings coins, and nothing here spends them.
-const char* const kRaised[] = {"Coins", "SIX", "EAT", "EATEN", "WIN", "LOSE"};
+// What a match only ever raises: a won match brings coins, and nothing here spends them. The
+// counters of throws and captures go back with a resumed match to its last decision, as the
+// board does; the results of finished matches never do.
+const char* const kResults[] = {"Coins", "WIN", "LOSE"};
+const char* const kCounters[] = {"SIX", "EAT", "EATEN"};
 
 TEST_F(KilledWindowE2E, KilledAtRandomMomentsOfAMatchEverySavedValueStaysAndTheStoreOpens) {
   Prepare("kills");
@@ -309,7 +312,8 @@ TEST_F(KilledWindowE2E, KilledAtRandomMomentsOfAMatchEverySavedValueStaysAndTheS
 
   std::string check;
   for (const char* key : kKept) check += std::string("prefs ") + key + "\n";
-  for (const char* key : kRaised) check += std::string("prefs ") + key + "\n";
+  for (const char* key : kResults) check += std::string("prefs ") + key + "\n";
+  for (const char* key : kCounters) check += std::string("prefs ") + key + "\n";
   check += "prefs MatchJournal\nstart\nlog\n";
   std::map<std::string, long> raised{{"Coins", 4321}};
 
@@ -322,6 +326,7 @@ TEST_F(KilledWindowE2E, KilledAtRandomMomentsOfAMatchEverySavedValueStaysAndTheS
   for (unsigned long kill = 0; kill < kills; ++kill) {
     SCOPED_TRACE("kill " + std::to_string(kill + 1));
     ASSERT_TRUE(Launch(3 + kill));
+    bool resumedNow = false;
     // The kill comes at a random moment from the first frame on: while the menu comes up, while
     // a match starts or goes on from its journal, between and during throws.
     auto at = Clock::now() + std::chrono::milliseconds(moment(chance));
@@ -332,6 +337,7 @@ TEST_F(KilledWindowE2E, KilledAtRandomMomentsOfAMatchEverySavedValueStaysAndTheS
     if (pause()) {
       if (resumable && coin(chance)) {
         Tap("ResumeYes");
+        resumedNow = true;
         ++resumed;
       } else {
         if (resumable) Tap("ResumeNo");
@@ -348,11 +354,19 @@ TEST_F(KilledWindowE2E, KilledAtRandomMomentsOfAMatchEverySavedValueStaysAndTheS
     auto r = OnCopy(check);
     ASSERT_EQ(StoreProblem(r), "");
     for (const char* key : kKept) EXPECT_EQ(PrefsValue(r.out, key), kept[key]) << key;
-    for (const char* key : kRaised) {
+    auto read = [&](const char* key) {
       std::string v = PrefsValue(r.out, key);
-      long now = v == "absent" ? 0 : std::atol(v.c_str());
-      EXPECT_GE(now, raised[key]) << key << " went down after a kill";
-      raised[key] = now;
+      return v == "absent" ? 0L : std::atol(v.c_str());
+    };
+    for (const char* key : kResults) {
+      EXPECT_GE(read(key), raised[key]) << key << " went down after a kill";
+      raised[key] = read(key);
+    }
+    for (const char* key : kCounters) {
+      if (!resumedNow) {
+        EXPECT_GE(read(key), raised[key]) << key << " went down after a kill";
+      }
+      raised[key] = read(key);
     }
     resumable = PrefsValue(r.out, "MatchJournal") != "absent";
   }
