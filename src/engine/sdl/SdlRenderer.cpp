@@ -242,7 +242,7 @@ void SdlRenderer::Draw(Scene& scene, int width, int height) {
   if (box.width > 0 && box.height > 0) Paint(DrawOrder(scene), nullptr, nullptr);
   recordTexts = false;
   SDL_RenderSetClipRect(renderer, nullptr);
-  textures.Sweep();
+  textures.Sweep(frame);
   SweepTexts();
   SweepTurned();
 }
@@ -294,7 +294,7 @@ bool SdlRenderer::UpdateFrame(Scene& scene, int width, int height) {
   offered += static_cast<double>(width) * height;
   SDL_SetRenderTarget(renderer, screen);
   SDL_RenderSetClipRect(renderer, nullptr);
-  textures.Sweep();
+  textures.Sweep(frame);
   SweepTexts();
   SweepTurned();
   return !areas.empty();
@@ -383,7 +383,9 @@ bool SdlRenderer::Describe(const DrawItem& item, Painted& out) {
     h.Add(image->sprite.get());
     if (image->sprite) {
       const Sprite& sp = *image->sprite;
-      h.Add(sp.file.string());
+      std::string file = sp.file.string();
+      textures.Touch(file, frame);
+      h.Add(file);
       h.Add(sp.width), h.Add(sp.height), h.Add(sp.pixelsPerUnit);
       h.Add(sp.border.left), h.Add(sp.border.bottom), h.Add(sp.border.right), h.Add(sp.border.top);
     }

@@ -55,6 +55,7 @@ const TextureCache::Texture* TextureCache::Get(const Handle<Sprite>& sprite) {
   std::string file = sprite->file.string();
   auto [it, inserted] = entries.try_emplace(file);
   Entry& e = it->second;
+  e.lastUse = std::max(e.lastUse, now);
   if (inserted) {
     e.texture = Load(file);
     if (!e.texture.texture) {
@@ -115,11 +116,19 @@ void TextureCache::Free(Entry& e) {
   e.texture = e.scaled = {};
 }
 
-void TextureCache::Sweep() {
+void TextureCache::Touch(const std::string& file, std::uint64_t frame) {
+  now = frame;
+  if (auto it = entries.find(file); it != entries.end()) it->second.lastUse = frame;
+}
+
+void TextureCache::Sweep(std::uint64_t frame) {
+  now = frame;
   for (auto it = entries.begin(); it != entries.end();) {
     auto& users = it->second.users;
     std::erase_if(users, [](const std::weak_ptr<Sprite>& u) { return u.expired(); });
-    if (users.empty()) {
+    // A file that does not load stays, so that it is not logged again.
+    bool idle = it->second.texture.texture && frame > it->second.lastUse + kIdleFrames;
+    if (users.empty() || idle) {
       Free(it->second);
       it = entries.erase(it);
     } else {

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -14,7 +15,9 @@ namespace engine::sdl {
 /// The renderer's copies of sprite pictures, loaded from Sprite::file with SDL_image the first time
 /// a sprite is drawn and shared by every sprite of the same file. A texture lives as long as some
 /// Sprite of its file does: once the resource cache and every image have let go of them, the next
-/// sweep frees it. A file that does not load is logged once and drawn as nothing.
+/// sweep frees it. A picture that has not been on screen for `kIdleFrames` frames is freed too,
+/// and loaded again when it shows again: the pictures a long session shows only now and then do
+/// not pile up. A file that does not load is logged once and drawn as nothing.
 ///
 /// Pictures without transparent pixels are kept opaque, in the window's own pixel format, so that
 /// copying them needs no blending. For the software renderer, which scales every pixel of every
@@ -45,8 +48,12 @@ class TextureCache {
   /// Whether ScaledTo may make copies now (not while a capture draws at a size of its own).
   void AllowCopies(bool allow) { copiesAllowed = allow; }
   bool CopiesAllowed() const { return copiesAllowed; }
-  /// Ends a frame: frees the textures whose sprites are all gone.
-  void Sweep();
+  /// The sprite's picture is on screen in frame `frame` (drawn or kept from an earlier frame).
+  void Touch(const std::string& file, std::uint64_t frame);
+  /// Ends frame `frame`: frees the textures whose sprites are all gone or that have been off
+  /// screen for more than kIdleFrames frames.
+  void Sweep(std::uint64_t frame);
+  static constexpr std::uint64_t kIdleFrames = 600;
   /// Frees everything (the renderer lost its textures, or is going away).
   void Clear();
   std::size_t size() const { return entries.size(); }
@@ -60,6 +67,7 @@ class TextureCache {
     Texture scaled;
     int askedWidth = 0;
     int askedHeight = 0;
+    std::uint64_t lastUse = 0;
     std::vector<std::weak_ptr<Sprite>> users;
   };
   static void Free(Entry& e);
@@ -69,6 +77,7 @@ class TextureCache {
   SDL_Renderer* renderer;
   bool scaledCopies;
   bool copiesAllowed = true;
+  std::uint64_t now = 0;
   std::map<std::string, Entry> entries;
 };
 

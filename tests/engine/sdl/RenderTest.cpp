@@ -522,6 +522,38 @@ TEST_F(RenderTest, SpriteTexturesLiveAsLongAsTheirSprites) {
   engine::Resources::SetRoots({});
 }
 
+TEST_F(RenderTest, PicturesOffScreenForLongAreFreedAndComeBackWhenShown) {
+  // A long session shows many pictures now and then; those off screen for long must not pile up,
+  // while one that stays on screen unchanged (never repainted) is kept.
+  Open(480, 800);
+  auto other = dir.path / "other.png";
+  WriteQuadrants(other, 32);
+  auto& shown = Box(canvasObject, "shown", 0, 0, 100, 100).AddComponent<Image>();
+  shown.sprite = SpriteFor(quadFile, 64, 64);
+  auto& hidden = Box(canvasObject, "hidden", 200, 0, 100, 100).AddComponent<Image>();
+  hidden.sprite = SpriteFor(other, 32, 32);
+  const auto& textures = host->renderer().sprites();
+  host->Draw(scene);
+  ASSERT_TRUE(textures.Holds(other.string()));
+
+  hidden.gameObject().SetActive(false);
+  auto frames = static_cast<int>(engine::sdl::TextureCache::kIdleFrames);
+  for (int i = 0; i < frames; ++i) host->Draw(scene);
+  EXPECT_TRUE(textures.Holds(other.string()));
+  host->Draw(scene);
+  host->Draw(scene);
+  EXPECT_FALSE(textures.Holds(other.string()));
+  EXPECT_TRUE(textures.Holds(quadFile.string()));
+
+  hidden.gameObject().SetActive(true);
+  host->Draw(scene);
+  auto kept = host->ReadFrame();
+  ASSERT_TRUE(kept.has_value());
+  EXPECT_TRUE(ColourNear(AtCanvas(*kept, 225, 25), kYellow, 8));
+  EXPECT_TRUE(ColourNear(AtCanvas(*kept, 25, 25), kYellow, 8));
+  EXPECT_TRUE(textures.Holds(other.string()));
+}
+
 TEST_F(RenderTest, ASpriteWhoseFileDoesNotLoadIsLoggedOnceAndDrawsNothing) {
   Open(480, 800);
   engine::LogCapture log;
