@@ -9,11 +9,12 @@
 namespace engine {
 
 namespace {
-void LayOut(GameObject& object, const engine::Rect& parentRect) {
+void LayOut(GameObject& object, const engine::Rect& parentRect, bool activeOnly) {
+  if (activeOnly && !object.activeSelf()) return;
   // Children of an object without a rectangle anchor to a point at its origin.
   engine::Rect own{};
   if (auto* rt = object.GetComponent<RectTransform>()) own = rt->ApplyWithin(parentRect);
-  for (auto& child : object.children()) LayOut(*child, own);
+  for (auto& child : object.children()) LayOut(*child, own, activeOnly);
 }
 }  // namespace
 
@@ -77,13 +78,13 @@ Canvas* Canvas::RootOf(const GameObject& object) {
   return found;
 }
 
-void Canvas::ApplyLayout() {
+void Canvas::ApplyLayout(bool activeOnly) {
   GameObject& self = gameObject();
   engine::Rect own = LocalRect();
   if (auto* rt = self.GetComponent<RectTransform>(); rt && !isRootCanvas()) {
     own = rt->ApplyWithin(rt->ParentLocalRect());
   }
-  for (auto& child : self.children()) LayOut(*child, own);
+  for (auto& child : self.children()) LayOut(*child, own, activeOnly);
 }
 
 }  // namespace engine

@@ -58,7 +58,10 @@ class Canvas : public Component {
   static Canvas* RootOf(const GameObject& object);
 
   /// Writes the local position of every rectangle below this canvas, active or not.
-  void ApplyLayout();
+  void ApplyLayout() { ApplyLayout(false); }
+  /// As ApplyLayout, for the active rectangles only: what drawing needs, at a fraction of the
+  /// cost when most of the canvas is hidden.
+  void ApplyShownLayout() { ApplyLayout(true); }
 
   void Awake() override { ApplyLayout(); }
   void OnEnable() override { ApplyLayout(); }
@@ -67,6 +70,8 @@ class Canvas : public Component {
   bool NeedsFrames() const override { return false; }
 
  private:
+  void ApplyLayout(bool activeOnly);
+
   Vec2 screenOverride;
   bool hasScreenOverride = false;
 };

@@ -125,7 +125,7 @@ std::vector<DrawItem> DrawOrder(Scene& scene) {
                    [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   std::vector<DrawItem> items;
   for (Canvas* canvas : canvases) {
-    canvas->ApplyLayout();
+    canvas->ApplyShownLayout();
     std::size_t first = items.size();
     Walk walk{canvas, items, {}};
     GameObject& root = canvas->gameObject();
