@@ -4,6 +4,7 @@
 
 #include "app/AudioManager.h"
 #include "app/EventManager.h"
+#include "app/PanelGameUnloader.h"
 #include "app/PanelOptions.h"
 #include "app/UIManager.h"
 #include "board/AvatarController.h"
@@ -12,6 +13,7 @@
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
+#include "engine/ui/Image.h"
 #include "localization/FlagsValues.h"
 #include "localization/Localization.h"
 #include "rules/LocalStats.h"
@@ -194,6 +196,14 @@ SoundPlayer* GameManager::Sounds() const {
 
 engine::GameObject* GameManager::FlashVideoButton() const {
   return uiManager ? uiManager->buttonFlashVideo : nullptr;
+}
+
+const engine::Image* GameManager::MatchBackground() const {
+  engine::GameObject* panel = uiManager ? uiManager->panelGame : nullptr;
+  if (!panel || !panel->activeInHierarchy()) return nullptr;
+  auto* unloader = panel->GetComponent<PanelGameUnloader>();
+  engine::Image* background = unloader ? unloader->panelBackground : nullptr;
+  return background ? background : panel->GetComponent<engine::Image>();
 }
 
 void GameManager::ReleaseMemory() {

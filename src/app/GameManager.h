@@ -55,6 +55,7 @@ class GameManager : public CentralObject {
   void PauseBackgroundMusic(bool pause) override;
   SoundPlayer* Sounds() const override;
   engine::GameObject* FlashVideoButton() const override;
+  const engine::Image* MatchBackground() const override;
   void ReleaseMemory();
   void ResetUserSettings();
 

@@ -1,10 +1,8 @@
 #include "screen/NotchColorChanger.h"
 
-#include "app/GameManager.h"
-#include "app/PanelGameUnloader.h"
-#include "app/UIManager.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Image.h"
+#include "services/CentralObject.h"
 
 namespace brisquel {
 
@@ -14,11 +12,8 @@ void NotchColorChanger::ApplyPanelColours(engine::Image* up, engine::Image* down
 }
 
 void NotchColorChanger::HandBack(engine::Image* up, engine::Image* down) {
-  UIManager* ui = GameManager::instance ? GameManager::instance->uiManager : nullptr;
-  if (!ui || !ui->panelGame || !ui->panelGame->activeInHierarchy()) return;
-  auto* unloader = ui->panelGame->GetComponent<PanelGameUnloader>();
-  engine::Image* background = unloader ? unloader->panelBackground : nullptr;
-  if (!background) background = ui->panelGame->GetComponent<engine::Image>();
+  CentralObject* game = CentralObject::Instance();
+  const engine::Image* background = game ? game->MatchBackground() : nullptr;
   if (!background) return;
   if (up) up->color = background->color;
   if (down) down->color = background->color;

@@ -3,6 +3,10 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 
+namespace engine {
+class Image;
+}
+
 namespace brisquel {
 
 class AdsManager;
@@ -11,9 +15,10 @@ class RemoteServicesManager;
 class SoundPlayer;
 
 /// What the layers under the application see of its central object (`GameManager`): the service
-/// components it carries, its sound player, the rate panel and counter, and the process-wide
-/// values it shares with the shop and the services. The shop, the board, the services and the
-/// languages reach the running central object through `Instance` and know nothing above it.
+/// components it carries, its sound player, the rate panel and counter, the match screen's
+/// background, and the process-wide values it shares with the shop and the services. The shop,
+/// the board, the services, the languages and the screen adaptation reach the running central
+/// object through `Instance` and know nothing above it.
 class CentralObject : public engine::Component {
  public:
   /// 0 = sound on, 1 = muted (stored with the same coding under "SoundState").
@@ -38,6 +43,8 @@ class CentralObject : public engine::Component {
   virtual SoundPlayer* Sounds() const = 0;
   /// The button that offers flash speed for a video, or none.
   virtual engine::GameObject* FlashVideoButton() const = 0;
+  /// The background of the match screen while it is shown, or none.
+  virtual const engine::Image* MatchBackground() const = 0;
   /// Stops the music where it is (true) or plays it on from there (false).
   virtual void PauseBackgroundMusic(bool pause) = 0;
 

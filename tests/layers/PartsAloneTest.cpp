@@ -10,6 +10,8 @@
 #include "engine/Prefs.h"
 #include "engine/Scene.h"
 #include "engine/prefs/MemoryPrefsStore.h"
+#include "engine/ui/Image.h"
+#include "screen/NotchColorChanger.h"
 #include "services/CentralObject.h"
 #include "services/RatePrompt.h"
 #include "services/SoundPlayer.h"
@@ -33,9 +35,11 @@ class StandInCentral : public CentralObject {
 
   SoundPlayer* Sounds() const override { return sounds; }
   engine::GameObject* FlashVideoButton() const override { return nullptr; }
+  const engine::Image* MatchBackground() const override { return background; }
   void PauseBackgroundMusic(bool) override {}
 
   RecordingSounds* sounds = nullptr;
+  engine::Image* background = nullptr;
 };
 
 struct PartsAloneTest : ::testing::Test {
@@ -93,6 +97,28 @@ TEST_F(PartsAloneTest, TheServicesFindThePromptOnTheRunningCentralObject) {
   RatePrompt::Declined();
   EXPECT_FALSE(prompt.panel->activeSelf());
   EXPECT_EQ(engine::Prefs::GetInt(RatePrompt::kDoneKey), 1);
+}
+
+// A panel that hides hands the strips outside the safe area to the match screen's background
+// while the central object shows one, and leaves them as they are while it shows none.
+TEST_F(PartsAloneTest, TheStripsTakeTheMatchScreensBackgroundFromTheCentralObject) {
+  const engine::Color green{0.1f, 0.6f, 0.2f, 1.0f};
+  auto& central = scene.CreateObject("GameManager").AddComponent<StandInCentral>();
+  auto& background = scene.CreateObject("panelGame").AddComponent<engine::Image>();
+  background.color = green;
+  auto& up = scene.CreateObject("backGroundUp").AddComponent<engine::Image>();
+  auto& down = scene.CreateObject("backGroundDown").AddComponent<engine::Image>();
+  StandInCentral::Run(&central);
+
+  NotchColorChanger::ApplyPanelColours(&up, &down);
+  NotchColorChanger::HandBack(&up, &down);
+  EXPECT_EQ(up.color, NotchColorChanger::kUpper) << "no match screen is shown";
+  EXPECT_EQ(down.color, NotchColorChanger::kLower);
+
+  central.background = &background;
+  NotchColorChanger::HandBack(&up, &down);
+  EXPECT_EQ(up.color, green);
+  EXPECT_EQ(down.color, green);
 }
 
 }  // namespace
