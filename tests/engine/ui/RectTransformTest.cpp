@@ -4,6 +4,8 @@
 #include <ostream>
 
 #include "UiFixture.h"
+#include "engine/ui/DrawOrder.h"
+#include "engine/ui/Image.h"
 
 namespace {
 
@@ -130,6 +132,26 @@ TEST_F(NestedLayout, MovingTheTransformIsTakenOverUnlessAnchoredPositionChanged)
   box.anchoredPosition = {50, 60};
   canvas->ApplyLayout();
   EXPECT_EQ(box.gameObject().Position(), (Vec2{50, 60}));
+}
+
+TEST_F(NestedLayout, APanelHiddenWhileTheScreenChangedIsDrawnInItsNewPlaceOnceShown) {
+  // Drawing lays out only what shows: a panel hidden while the screen changed must still be
+  // drawn where the new layout puts it the first time it shows, before any canvas update.
+  auto& panel = Place(canvasObject, "panel", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  auto& badge = Place(panel.gameObject(), "badge", {1, 1}, {1, 1}, {1, 1}, {0, 0}, {40, 20});
+  badge.gameObject().AddComponent<engine::Image>();
+  canvas->ApplyLayout();
+  ASSERT_EQ(engine::DrawOrder(scene).size(), 1u);
+  panel.gameObject().SetActive(false);
+  canvas->SetScreenSize(600.0f, 800.0f);
+  canvas->referenceResolution = {600.0f, 800.0f};
+  EXPECT_TRUE(engine::DrawOrder(scene).empty());
+  panel.gameObject().SetActive(true);
+  auto items = engine::DrawOrder(scene);
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_NEAR(items[0].corners[0].x, 560, 1e-3f);
+  EXPECT_NEAR(items[0].corners[0].y, 780, 1e-3f);
+  ExpectRect(badge.Rect(), 560, 780, 40, 20);
 }
 
 TEST_F(NestedLayout, RectangleAddedToAPlacedObjectKeepsIt) {
