@@ -7,6 +7,7 @@
 #include "engine/Prefs.h"
 #include "rules/MatchEvents.h"
 #include "rules/SaturatingAdd.h"
+#include "settings/Settings.h"
 
 namespace brisquel {
 
@@ -38,7 +39,7 @@ void CoinCountUp::HomePersonPlaced(int place, int award) {
   if (place < 1 || place > 3) return;
   GameManager::coins = SaturatingAdd(GameManager::coins, award);
   // Stored at once, so the award stays even if the match is then left.
-  engine::Prefs::SetInt("Coins", GameManager::coins);
+  settings::kCoins.Set(GameManager::coins);
   engine::Prefs::Save();
 }
 

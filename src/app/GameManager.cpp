@@ -19,6 +19,7 @@
 #include "rules/LocalStats.h"
 #include "rules/PlayersManager.h"
 #include "services/RemoteServicesManager.h"
+#include "settings/Settings.h"
 #include "shop/EquipmentManager.h"
 
 namespace brisquel {
@@ -50,49 +51,47 @@ void GameManager::Init() {
 }
 
 void GameManager::LoadSettings() {
-  soundOn = Prefs::GetInt("SoundState");
-  firstRun = Prefs::GetInt("FirstRun");
-  coins = Prefs::GetInt("Coins");
+  soundOn = settings::kSoundState.Get();
+  firstRun = settings::kFirstRun.Get();
+  coins = settings::kCoins.Get();
   if (auto* music = audioManager ? audioManager->backgroundMusic : nullptr) {
     // The volume slider applies the stored loudness only when the interface starts; until then
     // the music must not sound at full volume.
-    music->SetVolume(Prefs::GetFloat("MusicVolume"));
+    music->SetVolume(settings::kMusicVolume.Get());
     if (soundOn != 0)
       music->Stop();
     else
       music->Play();
   }
-  GAME_MODE = Prefs::GetInt("RULES");
+  GAME_MODE = settings::kRules.Get();
   // Only rule sets 1 to 3 exist; under any other value a CPU seat could never bring a pin in.
   if (GAME_MODE < 1 || GAME_MODE > 3) GAME_MODE = 1;
-  rateCounter = Prefs::GetInt("RateCounter");
-  AudioManager::MUSIC_VOLUME = Prefs::GetFloat("MusicVolume");
-  AudioManager::SFX_VOLUME = Prefs::GetFloat("SFXVolume");
-  PanelOptions::safeIsOn = Prefs::GetInt("SafeOn");
-  PanelOptions::rollThreeTimesIsOn = Prefs::GetInt("ROLL_THREE_TIMES");
-  PlayersManager::AUTO_MOVE = Prefs::GetInt("AUTOMOVE");
+  rateCounter = settings::kRateCounter.Get();
+  AudioManager::MUSIC_VOLUME = settings::kMusicVolume.Get();
+  AudioManager::SFX_VOLUME = settings::kSfxVolume.Get();
+  PanelOptions::safeIsOn = settings::kSafeOn.Get();
+  PanelOptions::rollThreeTimesIsOn = settings::kRollThreeTimes.Get();
+  PlayersManager::AUTO_MOVE = settings::kAutoMove.Get();
   PanelOptions::LoadAccessibility();
   uiManager->UpdateUIValues(coins);
-  LocalStats::SIX = Prefs::GetInt("SIX");
-  LocalStats::EAT = Prefs::GetInt("EAT");
-  LocalStats::EATEN = Prefs::GetInt("EATEN");
-  LocalStats::WIN = Prefs::GetInt("WIN");
-  LocalStats::LOSE = Prefs::GetInt("LOSE");
+  LocalStats::SIX = settings::kSix.Get();
+  LocalStats::EAT = settings::kEat.Get();
+  LocalStats::EATEN = settings::kEaten.Get();
+  LocalStats::WIN = settings::kWin.Get();
+  LocalStats::LOSE = settings::kLose.Get();
 }
 
 void GameManager::ApplyFirstRunDefaults() {
   SystemLanguage device = FlagsValues::FromLocale(engine::Application::DeviceLocale());
   Localization::selectedLanguage = FlagsValues::SystemLanguageToSelectedLanguage(device) - 1;
   coins = 0;
-  GAME_MODE = 1;
-  AudioManager::SFX_VOLUME = 0.75f;
-  AudioManager::MUSIC_VOLUME = 0.75f;
-  PanelOptions::safeIsOn = 1;
-  Prefs::SetInt("PlayerOneIsOn", 1);
-  Prefs::SetInt("PlayerTwoIsOn", 0);
-  Prefs::SetInt("PlayerThreeIsOn", 1);
-  Prefs::SetInt("PlayerFourIsOn", 0);
-  Prefs::SetInt("TableStep", 0);
+  GAME_MODE = settings::kRules.FirstRun();
+  AudioManager::SFX_VOLUME = settings::kSfxVolume.FirstRun();
+  AudioManager::MUSIC_VOLUME = settings::kMusicVolume.FirstRun();
+  PanelOptions::safeIsOn = settings::kSafeOn.FirstRun();
+  for (int seat = 1; seat <= 4; ++seat)
+    settings::kSeatOn.Set(seat, settings::kSeatOn.FirstRun(seat));
+  settings::kTableStep.Set(settings::kTableStep.FirstRun());
   AvatarController::avatar1state = 0;
   AvatarController::avatar2state = 0;
   AvatarController::avatar3state = 0;
@@ -104,7 +103,7 @@ void GameManager::Start() {
   if (firstRun != 0) return;
   GrantInitialEquipment();
   firstRun = 1;
-  Prefs::SetInt("FirstRun", 1);
+  settings::kFirstRun.Set(1);
   Prefs::Save();
 }
 
@@ -142,17 +141,17 @@ void GameManager::GrantInitialEquipment() {
 }
 
 void GameManager::SaveSettings() {
-  Prefs::SetInt("SoundState", soundOn);
-  Prefs::SetInt("FirstRun", firstRun);
-  Prefs::SetInt("Coins", coins);
-  Prefs::SetFloat("MusicVolume", AudioManager::MUSIC_VOLUME);
-  Prefs::SetFloat("SFXVolume", AudioManager::SFX_VOLUME);
-  Prefs::SetInt("SafeOn", PanelOptions::safeIsOn);
-  Prefs::SetInt("AUTOMOVE", PlayersManager::AUTO_MOVE);
-  Prefs::SetInt("ROLL_THREE_TIMES", PanelOptions::rollThreeTimesIsOn);
+  settings::kSoundState.Set(soundOn);
+  settings::kFirstRun.Set(firstRun);
+  settings::kCoins.Set(coins);
+  settings::kMusicVolume.Set(AudioManager::MUSIC_VOLUME);
+  settings::kSfxVolume.Set(AudioManager::SFX_VOLUME);
+  settings::kSafeOn.Set(PanelOptions::safeIsOn);
+  settings::kAutoMove.Set(PlayersManager::AUTO_MOVE);
+  settings::kRollThreeTimes.Set(PanelOptions::rollThreeTimesIsOn);
   PanelOptions::SaveAccessibility();
-  Prefs::SetInt("SelectedLanguage", Localization::selectedLanguage);
-  Prefs::SetInt("RULES", GAME_MODE);
+  settings::kSelectedLanguage.Set(Localization::selectedLanguage);
+  settings::kRules.Set(GAME_MODE);
   Prefs::Save();
   uiManager->UpdateUIValues(coins);
 }

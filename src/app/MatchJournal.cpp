@@ -19,15 +19,13 @@
 #include "rules/Pin.h"
 #include "rules/Player.h"
 #include "rules/PlayersManager.h"
+#include "settings/Settings.h"
 
 namespace brisquel {
 
 namespace {
 
 using Kind = MatchJournalRecord::Kind;
-
-constexpr const char* kOnKeys[4] = {"PlayerOneIsOn", "PlayerTwoIsOn", "PlayerThreeIsOn",
-                                    "PlayerFourIsOn"};
 
 struct Fnv {
   std::uint64_t h = 1469598103934665603ULL;
@@ -68,9 +66,9 @@ engine::GameObject* TapTarget(const MatchJournalRecord::Entry& e) {
 }  // namespace
 
 void MatchJournal::Start() {
-  if (!engine::Prefs::HasKey(kKey)) return;
+  if (!settings::kMatchJournal.Has()) return;
   std::string why;
-  record = MatchJournalRecord::Parse(engine::Prefs::GetString(kKey), why);
+  record = MatchJournalRecord::Parse(settings::kMatchJournal.Get(), why);
   if (!record) {
     SetAside(why);
     return;
@@ -145,7 +143,7 @@ void MatchJournal::TriggerGameStart() {
   for (std::size_t i = 0; i < 4; ++i) {
     auto& seat = rec.seats[i];
     seat.on = UIManager::enabledPlayers[i];
-    seat.avatar = engine::Prefs::GetInt(PlayersManager::kSeats[i].avatarKey);
+    seat.avatar = settings::kSeatAvatar.Get(static_cast<int>(i) + 1);
     if (seat.avatar < 1) seat.avatar = PlayersManager::kSeats[i].defaultAvatar;
     seat.name = names[i] ? *names[i] : PlayersManager::kSeats[i].defaultName;
   }
@@ -200,20 +198,20 @@ void MatchJournal::Write() {
     Clear();
     return;
   }
-  engine::Prefs::SetString(kKey, record->ToText());
+  settings::kMatchJournal.Set(record->ToText());
   engine::Prefs::Save();
 }
 
 void MatchJournal::Clear() {
-  if (!engine::Prefs::HasKey(kKey)) return;
-  engine::Prefs::DeleteKey(kKey);
+  if (!settings::kMatchJournal.Has()) return;
+  settings::kMatchJournal.Delete();
   engine::Prefs::Save();
 }
 
 void MatchJournal::SetAside(const std::string& why) {
   engine::Log::Error("Match journal set aside: " + why);
-  engine::Prefs::SetString(kSetAsideKey, engine::Prefs::GetString(kKey));
-  engine::Prefs::DeleteKey(kKey);
+  settings::kMatchJournalSetAside.Set(settings::kMatchJournal.Get());
+  settings::kMatchJournal.Delete();
   engine::Prefs::Save();
   record.reset();
   offered = false;
@@ -232,19 +230,20 @@ void MatchJournal::ApplySettings() {
   const MatchJournalRecord& rec = *record;
   for (std::size_t i = 0; i < 4; ++i) {
     const auto& seat = rec.seats[i];
-    engine::Prefs::SetInt(kOnKeys[i], seat.on ? 1 : 0);
-    engine::Prefs::SetInt(PlayersManager::kSeats[i].avatarKey, seat.avatar);
-    engine::Prefs::SetString(PlayersManager::kSeats[i].nameKey, seat.name);
+    const int id = static_cast<int>(i) + 1;
+    settings::kSeatOn.Set(id, seat.on ? 1 : 0);
+    settings::kSeatAvatar.Set(id, seat.avatar);
+    settings::kSeatName.Set(id, seat.name);
   }
   GameManager::GAME_MODE = rec.rules;
-  engine::Prefs::SetInt("RULES", rec.rules);
+  settings::kRules.Set(rec.rules);
   PlayersManager::AUTO_MOVE = rec.autoMove;
-  engine::Prefs::SetInt("AUTOMOVE", rec.autoMove);
+  settings::kAutoMove.Set(rec.autoMove);
   Player::AI_CONTROL = rec.aiControl;
   Player::HOME_PLAYER_BOOST = rec.homeBoost;
   Player::DICE_ONE_BLOCKED = rec.dice1Blocked;
   TableRotate::step = rec.tableStep;
-  engine::Prefs::SetInt("TableStep", rec.tableStep);
+  settings::kTableStep.Set(rec.tableStep);
   // The replay counts the match's statistics again from where they stood at its start.
   auto stats = Stats();
   for (std::size_t i = 0; i < stats.size(); ++i) *stats[i] = rec.stats[i];

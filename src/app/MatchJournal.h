@@ -8,6 +8,7 @@
 #include "app/MatchJournalRecord.h"
 #include "engine/Component.h"
 #include "rules/MatchDecision.h"
+#include "settings/Settings.h"
 
 namespace engine {
 class Loop;
@@ -27,9 +28,9 @@ class UIManager;
 /// line. On the central application object.
 class MatchJournal : public engine::Component {
  public:
-  static constexpr const char* kKey = "MatchJournal";
+  static constexpr const char* kKey = settings::kMatchJournal.Key();
   /// Where a journal that cannot be replayed is kept, for a look; nothing reads it.
-  static constexpr const char* kSetAsideKey = "MatchJournalSetAside";
+  static constexpr const char* kSetAsideKey = settings::kMatchJournalSetAside.Key();
   /// Game seconds the replay waits for a decision to become possible before it gives up.
   static constexpr double kMaxWaitSeconds = 3600.0;
   /// The replay's frames, as the headless host runs them.

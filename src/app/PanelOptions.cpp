@@ -17,6 +17,7 @@
 #include "localization/UiTexts.h"
 #include "rules/PlayersManager.h"
 #include "services/RemoteServicesManager.h"
+#include "settings/Settings.h"
 
 namespace brisquel {
 
@@ -87,13 +88,13 @@ void PanelOptions::ReducedMotionValueChanged(bool on) {
 
 void PanelOptions::LoadAccessibility() {
   // Anything but 1 is off: an odd stored value must not switch an option on.
-  shapesIsOn = engine::Prefs::GetInt(kShapesKey) == 1 ? 1 : 0;
-  reducedMotionIsOn = engine::Prefs::GetInt(kReducedMotionKey) == 1 ? 1 : 0;
+  shapesIsOn = settings::kShapesOn.Get() == 1 ? 1 : 0;
+  reducedMotionIsOn = settings::kReducedMotion.Get() == 1 ? 1 : 0;
 }
 
 void PanelOptions::SaveAccessibility() {
-  engine::Prefs::SetInt(kShapesKey, shapesIsOn);
-  engine::Prefs::SetInt(kReducedMotionKey, reducedMotionIsOn);
+  settings::kShapesOn.Set(shapesIsOn);
+  settings::kReducedMotion.Set(reducedMotionIsOn);
 }
 
 void PanelOptions::SliderMusicOnValueChanged(float value) {

@@ -38,8 +38,6 @@ class PanelOptions : public engine::Component {
   /// 1 when the board and the corners turn without animation and the lightning, the camera flash
   /// and the fireworks' flashing are left out (stored under "ReducedMotion").
   static inline int& reducedMotionIsOn = BoardSettings::reducedMotionIsOn;
-  static constexpr const char* kShapesKey = "ShapesOn";
-  static constexpr const char* kReducedMotionKey = "ReducedMotion";
 
   engine::Toggle* safeOn = nullptr;
   engine::Toggle* rollThreeTimes = nullptr;

@@ -18,6 +18,7 @@
 #include "rules/WinnerManager.h"
 #include "services/GameServicesManager.h"
 #include "services/RemoteServicesManager.h"
+#include "settings/Settings.h"
 #include "shop/AvatarsLoader.h"
 #include "shop/EquipmentManager.h"
 
@@ -270,7 +271,7 @@ void UIManager::Sound() {
 }
 
 void UIManager::SeatToggled(int seat, bool on) {
-  engine::Prefs::SetInt(kSeatKeys[static_cast<std::size_t>(seat - 1)], on ? 1 : 0);
+  settings::kSeatOn.Set(seat, on ? 1 : 0);
   engine::Prefs::Save();
   enabledPlayers[static_cast<std::size_t>(seat - 1)] = on;
   enabledPlayersCount = 0;

@@ -120,10 +120,6 @@ class UIManager : public engine::Component {
   void ReleaseMemory();
   void OnGameEnd();
 
-  /// The seat keys "PlayerOneIsOn" … "PlayerFourIsOn", by seat id − 1.
-  static constexpr std::array<const char*, 4> kSeatKeys = {"PlayerOneIsOn", "PlayerTwoIsOn",
-                                                           "PlayerThreeIsOn", "PlayerFourIsOn"};
-
   static void ResetStatics() {
     gameQuit = false;
     enabledPlayers.fill(false);

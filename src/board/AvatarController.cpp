@@ -6,6 +6,7 @@
 #include "engine/anim/Animator.h"
 #include "services/CentralObject.h"
 #include "services/SoundPlayer.h"
+#include "settings/Settings.h"
 
 namespace brisquel {
 
@@ -47,7 +48,7 @@ void AvatarController::RotateAvatar(int avatar) {
     int next = state >= 0 && state <= 2 ? state + 1 : 0;
     if (avatarAnimator) motion::Play(*avatarAnimator, StateName(next));
     state = next;
-    engine::Prefs::SetInt(Key(avatar), state);
+    settings::kAvatarState.Set(avatar + 1, state);
   }
   engine::Prefs::Save();
   if (CentralObject* game = CentralObject::Instance(); game && game->Sounds()) {

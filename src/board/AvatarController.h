@@ -30,8 +30,6 @@ class AvatarController : public engine::Component {
   static int& State(int avatar);
   /// The animation state that shows a corner at rotation state `state`.
   static std::string StateName(int state);
-  /// The storage key of a corner, index = seat id − 1.
-  static std::string Key(int avatar) { return "Avatar" + std::to_string(avatar + 1) + "state"; }
   static void ResetStatics() { avatar1state = avatar2state = avatar3state = avatar4state = 0; }
 };
 

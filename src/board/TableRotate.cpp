@@ -14,6 +14,7 @@
 #include "rules/WinnerManager.h"
 #include "services/CentralObject.h"
 #include "services/SoundPlayer.h"
+#include "settings/Settings.h"
 
 namespace brisquel {
 
@@ -54,7 +55,7 @@ void TableRotate::Awake() {
     if (avatars[i]) playerAvatar[i] = avatars[i]->localPosition;
     if (dice[i]) playerDice[i] = dice[i]->localPosition;
   }
-  step = engine::Prefs::GetInt("TableStep");
+  step = settings::kTableStep.Get();
   if (you) youLocalPos = you->localPosition;
 }
 
@@ -69,16 +70,14 @@ void TableRotate::OnEnable() {
     if (seat) seat->HOME_PLAYER = false;
   }
   if (HomeSeat(step) != 0) MarkHome(step);
-  for (int i = 0; i < 4; ++i)
-    AvatarController::State(i) = engine::Prefs::GetInt(AvatarController::Key(i));
+  for (int i = 0; i < 4; ++i) AvatarController::State(i) = settings::kAvatarState.Get(i + 1);
   RotateAvatars();
   RotateTable(step <= 0 ? 3 : step - 1);
 }
 
 void TableRotate::OnDisable() {
-  engine::Prefs::SetInt("TableStep", step);
-  for (int i = 0; i < 4; ++i)
-    engine::Prefs::SetInt(AvatarController::Key(i), AvatarController::State(i));
+  settings::kTableStep.Set(step);
+  for (int i = 0; i < 4; ++i) settings::kAvatarState.Set(i + 1, AvatarController::State(i));
   engine::Prefs::Save();
   StopAllSteps();
 }

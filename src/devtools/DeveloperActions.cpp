@@ -5,6 +5,7 @@
 #include "app/GameManager.h"
 #include "engine/Prefs.h"
 #include "rules/SaturatingAdd.h"
+#include "settings/Settings.h"
 #include "shop/EquipmentManager.h"
 
 namespace brisquel {
@@ -14,7 +15,7 @@ void DeveloperActions::GrantAllDesigns(EquipmentManager* equipment) {
     const EquipmentManager::Family& family =
         EquipmentManager::kFamilies[static_cast<std::size_t>(f)];
     for (int d = 0; d < family.count; ++d) {
-      engine::Prefs::SetInt(family.keyPrefix + std::to_string(d), 1);
+      family.ownedKeys->Set(d, 1);
     }
     if (!equipment) continue;
     for (int& owned : equipment->Owned(f)) owned = 1;
@@ -24,7 +25,7 @@ void DeveloperActions::GrantAllDesigns(EquipmentManager* equipment) {
 
 void DeveloperActions::AddCoins(GameManager* game) {
   GameManager::coins = SaturatingAdd(GameManager::coins, kCoinsGift);
-  engine::Prefs::SetInt("Coins", GameManager::coins);
+  settings::kCoins.Set(GameManager::coins);
   engine::Prefs::Save();
   if (game && game->uiManager) game->UpdateUIValues(GameManager::coins);
 }

@@ -15,13 +15,14 @@
 #include "services/CentralObject.h"
 #include "services/RemoteServicesManager.h"
 #include "services/SoundPlayer.h"
+#include "settings/Settings.h"
 
 namespace brisquel {
 
 // Start, not activation: on a first launch the central object derives the language from the
 // device in its creation step, which must come first.
 void Localization::Start() {
-  selectedLanguage = engine::Prefs::GetInt("SelectedLanguage");
+  selectedLanguage = settings::kSelectedLanguage.Get();
   UpdateUI(selectedLanguage);
 }
 
@@ -50,7 +51,7 @@ void Localization::UpdateUI(int selectedLang) {
   // (and take the language's font and direction with their text).
   UiText::ApplyAll(gameObject());
   engine::Resources::UnloadUnusedAssets();
-  engine::Prefs::SetInt("SelectedLanguage", selectedLanguage);
+  settings::kSelectedLanguage.Set(selectedLanguage);
   engine::Prefs::Save();
   for (engine::Text* text : ShapedTexts()) {
     if (!text) continue;

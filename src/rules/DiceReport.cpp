@@ -12,6 +12,7 @@
 #include "rules/Player.h"
 #include "rules/PlayersManager.h"
 #include "rules/SaturatingAdd.h"
+#include "settings/Settings.h"
 
 namespace brisquel {
 
@@ -104,20 +105,21 @@ void DiceReport::EndMatch() {
 }
 
 void DiceReport::SaveTotals() {
-  for (std::size_t i = 0; i < kKeys.size(); ++i)
-    engine::Prefs::SetString(kKeys[i], Format(total[i]));
+  for (std::size_t i = 0; i < total.size(); ++i)
+    settings::kDiceFaces.Set(static_cast<int>(i) + 1, Format(total[i]));
   engine::Prefs::Save();
   unsaved = false;
 }
 
 void DiceReport::LoadTotals() {
   std::string damaged;
-  for (std::size_t i = 0; i < kKeys.size(); ++i) {
+  for (std::size_t i = 0; i < total.size(); ++i) {
+    const int seat = static_cast<int>(i) + 1;
     total[i] = {};
-    if (!engine::Prefs::HasKey(kKeys[i])) continue;
-    if (!Parse(engine::Prefs::GetString(kKeys[i]), total[i])) {
+    if (!settings::kDiceFaces.Has(seat)) continue;
+    if (!Parse(settings::kDiceFaces.Get(seat), total[i])) {
       total[i] = {};
-      damaged += (damaged.empty() ? "" : ", ") + std::string(kKeys[i]);
+      damaged += (damaged.empty() ? "" : ", ") + settings::kDiceFaces.Key(seat);
     }
   }
   // One line for the whole store, however many seats were damaged.

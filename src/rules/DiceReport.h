@@ -33,10 +33,6 @@ struct DiceCounts {
 /// ends or is left. Counting draws nothing from the random source.
 class DiceReport : public engine::Component {
  public:
-  /// The settings keys of the all-match totals, seat 1 to 4: "n1,n2,n3,n4,n5,n6,replaced".
-  static constexpr std::array<const char*, 4> kKeys = {"DiceFaces1", "DiceFaces2", "DiceFaces3",
-                                                       "DiceFaces4"};
-
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;

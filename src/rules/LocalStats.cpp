@@ -4,15 +4,16 @@
 
 #include "engine/Prefs.h"
 #include "engine/ui/Text.h"
+#include "settings/Settings.h"
 
 namespace brisquel {
 
 void LocalStats::SaveLocalStats() {
-  engine::Prefs::SetInt("SIX", SIX);
-  engine::Prefs::SetInt("EAT", EAT);
-  engine::Prefs::SetInt("EATEN", EATEN);
-  engine::Prefs::SetInt("WIN", WIN);
-  engine::Prefs::SetInt("LOSE", LOSE);
+  settings::kSix.Set(SIX);
+  settings::kEat.Set(EAT);
+  settings::kEaten.Set(EATEN);
+  settings::kWin.Set(WIN);
+  settings::kLose.Set(LOSE);
   engine::Prefs::Save();
 }
 

@@ -14,12 +14,11 @@
 #include "rules/Pin.h"
 #include "rules/Player.h"
 #include "rules/WinnerManager.h"
+#include "settings/Settings.h"
 
 namespace brisquel {
 
 namespace {
-constexpr const char* kOnKeys[4] = {"PlayerOneIsOn", "PlayerTwoIsOn", "PlayerThreeIsOn",
-                                    "PlayerFourIsOn"};
 /// The platform's value for a screen that never dims.
 constexpr int kNeverSleep = -1;
 
@@ -73,10 +72,11 @@ void PlayersManager::LoadMode() {
   auto names = DefaultNames();
   for (std::size_t i = 0; i < 4; ++i) {
     const SeatConfig& seat = kSeats[i];
-    selectedAvatar = engine::Prefs::GetInt(seat.avatarKey);
+    const int id = static_cast<int>(i) + 1;
+    selectedAvatar = settings::kSeatAvatar.Get(id);
     if (selectedAvatar == 0) {
       selectedAvatar = seat.defaultAvatar;
-      engine::Prefs::SetInt(seat.avatarKey, selectedAvatar);
+      settings::kSeatAvatar.Set(id, selectedAvatar);
       engine::Prefs::Save();
     }
     auto sprite = engine::Resources::LoadSprite("Avatars/" + std::to_string(selectedAvatar));
@@ -91,10 +91,10 @@ void PlayersManager::LoadMode() {
         field->readOnly = false;
         field->interactable = true;
       }
-      std::string stored = engine::Prefs::GetString(seat.nameKey);
+      std::string stored = settings::kSeatName.Get(id);
       if (stored.empty()) {
         *names[i] = seat.defaultName;
-        engine::Prefs::SetString(seat.nameKey, seat.defaultName);
+        settings::kSeatName.Set(id, seat.defaultName);
         engine::Prefs::Save();
       } else {
         *names[i] = stored;
@@ -106,7 +106,7 @@ void PlayersManager::LoadMode() {
       field->interactable = false;
       field->SetText(kRobotName);
     }
-    if (toggles[i]) toggles[i]->SetIsOn(engine::Prefs::GetInt(kOnKeys[i]) == 1);
+    if (toggles[i]) toggles[i]->SetIsOn(settings::kSeatOn.Get(id) == 1);
   }
 }
 
@@ -120,7 +120,7 @@ void PlayersManager::SetMode() {
   for (std::size_t i = 0; i < 4; ++i) {
     if (toggles[i] && toggles[i]->isOn()) {
       MatchSettings::enabledPlayers[i] = true;
-      int avatar = engine::Prefs::GetInt(kSeats[i].avatarKey);
+      int avatar = settings::kSeatAvatar.Get(static_cast<int>(i) + 1);
       if (allPlayers[i]) allPlayers[i]->isCPu = avatar > kLastPersonAvatar;
     } else {
       MatchSettings::enabledPlayers[i] = false;
@@ -135,7 +135,7 @@ void PlayersManager::SaveNames() {
     std::string name = fields[i] ? fields[i]->text() : std::string();
     if (name.empty()) name = kSeats[i].defaultName;
     *names[i] = name;
-    engine::Prefs::SetString(kSeats[i].nameKey, name);
+    settings::kSeatName.Set(static_cast<int>(i) + 1, name);
   }
   engine::Prefs::Save();
 }

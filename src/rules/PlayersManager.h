@@ -41,18 +41,16 @@ class PlayersManager : public engine::Component {
   static inline bool soundReady = false;
   static inline bool firstDiceTouched = false;
 
-  /// Per seat (index = seat id − 1): its avatar key, default avatar, name key, default name.
+  /// Per seat (index = seat id − 1): its default avatar and default name.
   struct SeatConfig {
-    const char* avatarKey;
     int defaultAvatar;
-    const char* nameKey;
     const char* defaultName;
   };
   static constexpr std::array<SeatConfig, 4> kSeats = {{
-      {"Player1", 1, "PlayerOneName", "Player One"},
-      {"Player2", 18, "PlayerTwoName", "Player Two"},
-      {"Player3", 19, "PlayerThreeName", "Player Three"},
-      {"Player4", 20, "PlayerFourName", "Player Four"},
+      {1, "Player One"},
+      {18, "Player Two"},
+      {19, "Player Three"},
+      {20, "Player Four"},
   }};
   static constexpr const char* kRobotName = "AI Robot";
   /// Avatars above this number are robots: their seats are played by the CPU.

@@ -9,6 +9,7 @@
 #include "engine/config/Config.h"
 #include "engine/http/HttpClient.h"
 #include "engine/http/HttpUrl.h"
+#include "settings/Settings.h"
 
 namespace brisquel {
 
@@ -47,11 +48,12 @@ void LocalLeaderboard::Authenticate(Done done) {
 }
 
 int LocalLeaderboard::Best() {
-  return engine::Prefs::GetInt(kBestKey);
+  return settings::kLeaderboardBest.Get();
 }
 
 std::string LocalLeaderboard::ProfileName() {
-  std::string name = engine::Prefs::GetString(kProfileNameKey);
+  // The profile is the first seat's.
+  std::string name = settings::kSeatName.Get(1);
   return name.empty() ? kDefaultProfileName : name;
 }
 
@@ -59,7 +61,7 @@ void LocalLeaderboard::ReportScore(const std::string& leaderboardId, int score) 
   if (!authenticated) return;
   ++reports;
   if (score > Best()) {
-    engine::Prefs::SetInt(kBestKey, score);
+    settings::kLeaderboardBest.Set(score);
     engine::Prefs::Save();
   }
   if (!HasServer()) return;

@@ -10,6 +10,8 @@
 #include <variant>
 #include <vector>
 
+#include "settings/Settings.h"
+
 namespace engine {
 class Config;
 class HttpClient;
@@ -34,8 +36,7 @@ struct LeaderboardEntry {
 /// {"name": text, "score": whole number from 0}. The key goes in the X-Api-Key header.
 class LocalLeaderboard {
  public:
-  static constexpr const char* kBestKey = "LeaderboardBest";
-  static constexpr const char* kProfileNameKey = "PlayerOneName";
+  static constexpr const char* kBestKey = settings::kLeaderboardBest.Key();
   static constexpr const char* kDefaultProfileName = "Player One";
   static constexpr const char* kKeyHeader = "X-Api-Key";
   static constexpr std::size_t kMaxEntries = 100;

@@ -3,29 +3,30 @@
 #include "engine/GameObject.h"
 #include "engine/Prefs.h"
 #include "services/CentralObject.h"
+#include "settings/Settings.h"
 
 namespace brisquel {
 
 void RatePrompt::Start() {
   if (!gManager) gManager = CentralObject::Instance();
-  launches = engine::Prefs::GetInt(kLaunchesKey);
+  launches = settings::kRateLaunches.Get();
   // Counting stops where it has done its work; it never wraps.
   if (launches < kLaunchesBeforeAsking) {
-    engine::Prefs::SetInt(kLaunchesKey, ++launches);
+    settings::kRateLaunches.Set(++launches);
     engine::Prefs::Save();
   }
 }
 
 bool RatePrompt::ConditionsMet() const {
-  if (asked || !gManager || engine::Prefs::GetInt(kDoneKey) != 0) return false;
+  if (asked || !gManager || settings::kRateDone.Get() != 0) return false;
   return gManager->rateCounter >= kWinsBeforeAsking && launches >= kLaunchesBeforeAsking;
 }
 
 void RatePrompt::ShowIfConditionsMet() {
   if (!gManager) return;
   // The prompt keeps its counter itself, so that wins of earlier launches count.
-  if (engine::Prefs::GetInt(kCounterKey) != gManager->rateCounter) {
-    engine::Prefs::SetInt(kCounterKey, gManager->rateCounter);
+  if (settings::kRateCounter.Get() != gManager->rateCounter) {
+    settings::kRateCounter.Set(gManager->rateCounter);
     engine::Prefs::Save();
   }
   if (!ConditionsMet()) return;
@@ -46,7 +47,7 @@ void RatePrompt::Ask() {
 
 void RatePrompt::Finish() {
   asked = true;
-  engine::Prefs::SetInt(kDoneKey, 1);
+  settings::kRateDone.Set(1);
   engine::Prefs::Save();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "settings/Settings.h"
 
 namespace engine {
 class GameObject;
@@ -18,10 +19,10 @@ class RatePrompt : public engine::Component {
  public:
   static constexpr int kWinsBeforeAsking = 2;
   static constexpr int kLaunchesBeforeAsking = 3;
-  static constexpr const char* kCounterKey = "RateCounter";
-  static constexpr const char* kLaunchesKey = "RateLaunches";
+  static constexpr const char* kCounterKey = settings::kRateCounter.Key();
+  static constexpr const char* kLaunchesKey = settings::kRateLaunches.Key();
   /// 1 once the player has rated or said no.
-  static constexpr const char* kDoneKey = "RateDone";
+  static constexpr const char* kDoneKey = settings::kRateDone.Key();
 
   CentralObject* gManager = nullptr;
   engine::GameObject* panel = nullptr;

@@ -12,6 +12,7 @@
 #include "rules/PlayersManager.h"
 #include "services/CentralObject.h"
 #include "services/SoundPlayer.h"
+#include "settings/Settings.h"
 
 namespace brisquel {
 
@@ -59,7 +60,7 @@ engine::InputField* AvatarsLoader::NameField(int seat) const {
 
 void AvatarsLoader::OnEnable() {
   if (!gManager) gManager = CentralObject::Instance();
-  selectedAvatar = engine::Prefs::GetInt(AvatarKey(forPlayer));
+  selectedAvatar = settings::kSeatAvatar.Get(forPlayer);
   if (selectedAvatar == 0) selectedAvatar = 1;
   if (forPlayer >= 1 && forPlayer <= 4) {
     if (Player* seat = Seat(forPlayer)) seat->SetAvatar(AvatarSprite(selectedAvatar));
@@ -110,7 +111,7 @@ void AvatarsLoader::OnClicked(engine::Button& button) {
     // An empty field plays under the seat's default name.
     field->SetText(robot ? PlayersManager::kRobotName : "");
   }
-  engine::Prefs::SetInt(AvatarKey(forPlayer), selectedAvatar);
+  settings::kSeatAvatar.Set(forPlayer, selectedAvatar);
   engine::Prefs::Save();
   if (SoundPlayer* sounds = gManager ? gManager->Sounds() : nullptr) {
     sounds->Play(SoundPlayer::SOUND_AVATAR_SELECTED);

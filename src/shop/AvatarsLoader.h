@@ -28,8 +28,6 @@ class AvatarsLoader : public engine::Component {
   static constexpr int kAvatarCount = 20;
   static constexpr const char* kAvatarPath = "Avatars/";
   static constexpr const char* kFramePath = "Sprites/AvatarFrames/";
-  /// The store key of a seat's avatar number, "Player1" … "Player4".
-  static std::string AvatarKey(int seat) { return "Player" + std::to_string(seat); }
 
   /// buttons[i] shows avatar i + 1; its object name is that number.
   std::array<engine::Button*, kAvatarCount> buttons{};

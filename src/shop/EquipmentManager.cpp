@@ -37,11 +37,6 @@ constexpr std::array<std::array<int, 3>, 18> kClubRgb = {{
     {255, 255, 255},
     {0, 0, 0},
 }};
-
-std::string OwnedKey(int family, int design) {
-  return EquipmentManager::kFamilies[static_cast<std::size_t>(family)].keyPrefix +
-         std::to_string(design);
-}
 }  // namespace
 
 std::array<engine::Color, 18> EquipmentManager::ClubColorTable() {
@@ -125,10 +120,10 @@ void EquipmentManager::LoadShopState() {
   for (int f = 0; f < 4; ++f) {
     auto& owned = Owned(f);
     for (int d = 0; d < static_cast<int>(owned.size()); ++d) {
-      owned[static_cast<std::size_t>(d)] = engine::Prefs::GetInt(OwnedKey(f, d));
+      owned[static_cast<std::size_t>(d)] = kFamilies[static_cast<std::size_t>(f)].ownedKeys->Get(d);
     }
-    Active(f) = engine::Prefs::GetInt(kFamilies[static_cast<std::size_t>(f)].activeKey);
-    ShownPos(f) = engine::Prefs::GetInt(kFamilies[static_cast<std::size_t>(f)].posKey);
+    Active(f) = kFamilies[static_cast<std::size_t>(f)].activeKey->Get();
+    ShownPos(f) = kFamilies[static_cast<std::size_t>(f)].posKey->Get();
   }
 }
 
@@ -148,8 +143,8 @@ void EquipmentManager::SetShopState() {
 void EquipmentManager::SaveShopState(int type) {
   if (type >= 0 && type < 4) {
     const Family& fam = kFamilies[static_cast<std::size_t>(type)];
-    engine::Prefs::SetInt(fam.posKey, ShownPos(type));
-    engine::Prefs::SetInt(fam.activeKey, Active(type));
+    fam.posKey->Set(ShownPos(type));
+    fam.activeKey->Set(Active(type));
   }
   engine::Prefs::Save();
 }
@@ -272,9 +267,9 @@ void EquipmentManager::Grant(int family, int design) {
   if (design < 0 || design >= fam.count) return;
   // Single ownership: the family keeps only its newest unlock across launches.
   if (CentralObject::EQU_MODE == 0) {
-    for (int d = 0; d < fam.count; ++d) engine::Prefs::SetInt(OwnedKey(family, d), 0);
+    for (int d = 0; d < fam.count; ++d) fam.ownedKeys->Set(d, 0);
   }
-  engine::Prefs::SetInt(OwnedKey(family, design), 1);
+  fam.ownedKeys->Set(design, 1);
   engine::Prefs::Save();
   owned[static_cast<std::size_t>(design)] = 1;
   Active(family) = design;

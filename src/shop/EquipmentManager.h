@@ -8,6 +8,7 @@
 #include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "engine/Resources.h"
+#include "settings/Settings.h"
 
 namespace engine {
 class Animator;
@@ -29,23 +30,33 @@ class EquipmentManager : public engine::Component {
  public:
   /// One family of designs: its stored keys, size and analytics prefix.
   struct Family {
-    const char* keyPrefix;
+    /// Its owned flags, one per design.
+    const settings::IntFamily* ownedKeys;
     int count;
     const char* counterSuffix;
     const char* thumbPath;
-    const char* activeKey;
-    const char* posKey;
+    const settings::IntSetting* activeKey;
+    const settings::IntSetting* posKey;
     const char* analyticsPrefix;
     /// The name of its row's thumbnail button, which OnClicked reads.
     const char* buttonName;
   };
   static constexpr int kBall = 0, kPin = 1, kLane = 2, kClub = 3;
   static constexpr std::array<Family, 4> kFamilies = {{
-      {"Ball", 10, "/10", "BallThumbs/", "ActiveBall", "BallPos", "DICE_", "ImageBall"},
-      {"Pin", 20, "/20", "PinThumbs/", "ActivePin", "PinPos", "PIN_", "ImagePin"},
-      {"Lane", 30, "/30", "LaneThumbs/", "ActiveLane", "LanePos", "TABLE_", "ImageLane"},
-      {"Club", 18, "/18", "ClubThumbs/", "ActiveClub", "ClubPos", "BACKGROUND_", "ImageClub"},
+      {&settings::kOwnedBall, 10, "/10", "BallThumbs/", &settings::kActiveBall, &settings::kBallPos,
+       "DICE_", "ImageBall"},
+      {&settings::kOwnedPin, 20, "/20", "PinThumbs/", &settings::kActivePin, &settings::kPinPos,
+       "PIN_", "ImagePin"},
+      {&settings::kOwnedLane, 30, "/30", "LaneThumbs/", &settings::kActiveLane, &settings::kLanePos,
+       "TABLE_", "ImageLane"},
+      {&settings::kOwnedClub, 18, "/18", "ClubThumbs/", &settings::kActiveClub, &settings::kClubPos,
+       "BACKGROUND_", "ImageClub"},
   }};
+  static_assert(kFamilies[0].count == settings::kOwnedBall.Count() &&
+                    kFamilies[1].count == settings::kOwnedPin.Count() &&
+                    kFamilies[2].count == settings::kOwnedLane.Count() &&
+                    kFamilies[3].count == settings::kOwnedClub.Count(),
+                "a family's designs and its owned flags agree");
   /// The pin design that shows each seat's avatar on its pins.
   static constexpr int kAvatarPinDesign = 14;
 

@@ -27,6 +27,7 @@
 #include "rules/PlayersManager.h"
 #include "rules/WinnerManager.h"
 #include "scene/GameScene.h"
+#include "settings/Settings.h"
 
 namespace brisquel::sim {
 
@@ -56,22 +57,19 @@ class ScratchStore final : public engine::PrefsStore {
   engine::PrefsValues values;
 };
 
-constexpr const char* kOnKeys[4] = {"PlayerOneIsOn", "PlayerTwoIsOn", "PlayerThreeIsOn",
-                                    "PlayerFourIsOn"};
-
 void WriteSettings(engine::PrefsStore& store, const MatchConfig& config) {
   // Not a first launch: no device language, no first-run grants.
-  store.SetInt("FirstRun", 1);
+  store.SetInt(settings::kFirstRun.Key(), 1);
   // Muted: a field's pause is then the short one, and no clip length enters the game time.
-  store.SetInt("SoundState", 1);
-  store.SetInt("RULES", config.rules);
-  store.SetInt("TableStep", 0);
+  store.SetInt(settings::kSoundState.Key(), 1);
+  store.SetInt(settings::kRules.Key(), config.rules);
+  store.SetInt(settings::kTableStep.Key(), 0);
   std::vector<int> inPlay = SeatsInPlay(config.seats);
   for (int id = 1; id <= 4; ++id) {
     bool on = std::find(inPlay.begin(), inPlay.end(), id) != inPlay.end();
-    store.SetInt(kOnKeys[id - 1], on ? 1 : 0);
+    store.SetInt(settings::kSeatOn.Key(id), on ? 1 : 0);
     // The robot avatars 17 to 20: every seat is played by the CPU.
-    store.SetInt(PlayersManager::kSeats[static_cast<std::size_t>(id - 1)].avatarKey, 16 + id);
+    store.SetInt(settings::kSeatAvatar.Key(id), 16 + id);
   }
 }
 

@@ -24,6 +24,7 @@
 #include "rules/PlayersManager.h"
 #include "scene/ScriptHooks.h"
 #include "scene/Snapshot.h"
+#include "settings/Settings.h"
 #include "support/TempDir.h"
 
 namespace brisquel {
@@ -65,7 +66,7 @@ class Game {
     for (std::size_t i = 0; i < 4; ++i) {
       int avatar = i < avatars.size() ? avatars[i] : 0;
       s.SetInt(on[i], avatar > 0 ? 1 : 0);
-      if (avatar > 0) s.SetInt(PlayersManager::kSeats[i].avatarKey, avatar);
+      if (avatar > 0) s.SetInt(settings::kSeatAvatar.Key(static_cast<int>(i) + 1), avatar);
     }
     s.SetInt("FirstRun", 1);
     s.SetInt("RULES", rules);

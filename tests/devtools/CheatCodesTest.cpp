@@ -22,6 +22,7 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiInput.h"
 #include "scene/CodePromptPanel.h"
+#include "settings/Settings.h"
 #include "shop/EquipmentManager.h"
 #include "support/TempDir.h"
 
@@ -224,9 +225,8 @@ TEST_F(CheatCodesTest, AnAcceptedCodeRunsItsActionsInOrder) {
   for (int f = 0; f < 4; ++f) {
     const auto& family = EquipmentManager::kFamilies[static_cast<std::size_t>(f)];
     for (int d = 0; d < family.count; ++d) {
-      EXPECT_EQ(engine::Prefs::GetInt(family.keyPrefix + std::to_string(d)), 1)
-          << family.keyPrefix << d;
-      EXPECT_EQ(equipment->Owned(f)[static_cast<std::size_t>(d)], 1) << family.keyPrefix << d;
+      EXPECT_EQ(family.ownedKeys->Get(d), 1) << family.ownedKeys->Key(d);
+      EXPECT_EQ(equipment->Owned(f)[static_cast<std::size_t>(d)], 1) << family.ownedKeys->Key(d);
     }
   }
   EXPECT_TRUE(OverlayShown());

@@ -15,6 +15,7 @@
 #include "services/CentralObject.h"
 #include "services/RatePrompt.h"
 #include "services/SoundPlayer.h"
+#include "settings/Settings.h"
 
 namespace brisquel {
 namespace {
@@ -77,7 +78,7 @@ TEST_F(PartsAloneTest, TheBoardPlaysThroughTheRunningCentralObject) {
     corner.RotateAvatar(2);
     EXPECT_EQ(sounds.played, c.heard) << c.what;
     EXPECT_EQ(AvatarController::State(2), 1) << c.what;
-    EXPECT_EQ(engine::Prefs::GetInt(AvatarController::Key(2)), 1) << c.what;
+    EXPECT_EQ(settings::kAvatarState.Get(3), 1) << c.what;
     AvatarController::ResetStatics();
   }
 }

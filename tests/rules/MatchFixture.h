@@ -32,6 +32,7 @@
 #include "scene/GameScene.h"
 #include "scene/ScriptHooks.h"
 #include "services/AdsManager.h"
+#include "settings/Settings.h"
 
 namespace brisquel::testing {
 
@@ -69,14 +70,11 @@ class MatchFixture : public ::testing::Test {
 
   /// Stores `seats` as switched on (the others off) and gives `cpu` robot avatars.
   void StoreSeats(const std::vector<int>& seats, const std::vector<int>& cpu) {
-    static const char* kOn[4] = {"PlayerOneIsOn", "PlayerTwoIsOn", "PlayerThreeIsOn",
-                                 "PlayerFourIsOn"};
     for (int id = 1; id <= 4; ++id) {
       bool on = std::find(seats.begin(), seats.end(), id) != seats.end();
       bool robot = std::find(cpu.begin(), cpu.end(), id) != cpu.end();
-      store.SetInt(kOn[id - 1], on ? 1 : 0);
-      store.SetInt(PlayersManager::kSeats[static_cast<std::size_t>(id - 1)].avatarKey,
-                   robot ? 16 + id : id);
+      store.SetInt(settings::kSeatOn.Key(id), on ? 1 : 0);
+      store.SetInt(settings::kSeatAvatar.Key(id), robot ? 16 + id : id);
     }
   }
 

@@ -12,6 +12,7 @@
 #include "services/GameServicesFixture.h"
 #include "services/KTTrackingManager.h"
 #include "services/RatePrompt.h"
+#include "settings/Settings.h"
 
 namespace brisquel {
 namespace {
@@ -60,7 +61,7 @@ TEST_F(GameServicesTest, TheLeaderboardButtonSignsInPostsTheBalanceAndShowsIt) {
 }
 
 TEST_F(GameServicesTest, TheBestBalanceIsKeptAndShownWithTheProfile) {
-  store.SetString(LocalLeaderboard::kProfileNameKey, "Ada");
+  store.SetString(settings::kSeatName.Key(1), "Ada");
   store.SetInt("Coins", 300);
   LaunchGame();
   PressLeaderboard();

@@ -10,6 +10,7 @@
 #include "engine/config/Config.h"
 #include "engine/http/CurlHttpClient.h"
 #include "services/GameServicesFixture.h"
+#include "settings/Settings.h"
 #include "support/LocalServer.h"
 
 namespace brisquel {
@@ -90,7 +91,7 @@ class LeaderboardServerTest : public testing::GameServicesFixture {
 };
 
 TEST_F(LeaderboardServerTest, ScoresGoToTheServerAndItsBestAreShown) {
-  store.SetString(LocalLeaderboard::kProfileNameKey, "Ada & Co");
+  store.SetString(settings::kSeatName.Key(1), "Ada & Co");
   store.SetInt("Coins", 300);
   LaunchGame();
   PressLeaderboard();

@@ -12,6 +12,7 @@
 #include "engine/Log.h"
 #include "rules/MatchFixture.h"
 #include "services/RemoteServicesManager.h"
+#include "settings/Settings.h"
 
 namespace brisquel::testing {
 
@@ -24,8 +25,8 @@ class ServicesFixture : public MatchFixture {
     // Two persons on seats 1 and 3, so that a match can be started by hand.
     store.SetInt("PlayerOneIsOn", 1);
     store.SetInt("PlayerThreeIsOn", 1);
-    store.SetInt(PlayersManager::kSeats[0].avatarKey, 1);
-    store.SetInt(PlayersManager::kSeats[2].avatarKey, 3);
+    store.SetInt(settings::kSeatAvatar.Key(1), 1);
+    store.SetInt(settings::kSeatAvatar.Key(3), 3);
   }
 
   /// Builds the scene, hands over `services` and runs until the start-up is done; when the fetch

@@ -49,13 +49,6 @@ std::vector<KeyUse> LiteralKeyUsesInSources() {
   return uses;
 }
 
-const char* KindOfCall(const std::string& call) {
-  if (call.find("Int") != std::string::npos) return "int";
-  if (call.find("Float") != std::string::npos) return "float";
-  if (call.find("String") != std::string::npos) return "string";
-  return nullptr;
-}
-
 TEST(SettingsUseTest, TheScanFindsALiteralKeyInEachFormOfCall) {
   struct Case {
     const char* line;
@@ -78,14 +71,36 @@ TEST(SettingsUseTest, TheScanFindsALiteralKeyInEachFormOfCall) {
   EXPECT_TRUE(LiteralKeyUses("sample", "engine::Prefs::GetInt(kSix.Key());").empty());
 }
 
-TEST(SettingsUseTest, EveryLiteralKeyInTheSourcesIsDeclaredWithTheTypeItIsUsedAs) {
+TEST(SettingsUseTest, NoSourceOutsideTheTableWritesAKeyOut) {
   ASSERT_TRUE(std::filesystem::exists(SourceRoot() / "settings" / "Settings.h"));
+  const std::string table = (SourceRoot() / "settings").string();
   for (const KeyUse& use : LiteralKeyUsesInSources()) {
+    if (use.file.rfind(table, 0) == 0) continue;
     const settings::Declaration* d = settings::Find(use.key);
-    ASSERT_NE(d, nullptr) << use.file << ": \"" << use.key << "\" is not in the table";
-    if (const char* kind = KindOfCall(use.call)) {
-      EXPECT_STREQ(d->TypeName(), kind)
-          << use.file << ": " << use.call << "(\"" << use.key << "\")";
+    ADD_FAILURE() << use.file << ": " << use.call << "(\"" << use.key << "\") names its key; use "
+                  << (d ? d->Name() + " from the table" : std::string("a new declaration"));
+  }
+}
+
+// A key spelled out in code, not through the table, is a second declaration waiting to drift
+// from the first. Comments may name keys; the scene's snapshot names its statistics as the
+// statistics keys are named, and never touches the store by key.
+TEST(SettingsUseTest, NoCodeOutsideTheTableSpellsOutAKey) {
+  static const std::regex literal(R"re("([^"\\]*)")re");
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(SourceRoot())) {
+    const auto ext = entry.path().extension();
+    const std::string folder = entry.path().parent_path().filename().string();
+    if ((ext != ".cpp" && ext != ".h") || folder == "settings" || folder == "scene") continue;
+    std::ifstream in(entry.path());
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+      const std::string code = line.substr(0, line.find("//"));
+      for (std::sregex_iterator it(code.begin(), code.end(), literal), end; it != end; ++it) {
+        if (const settings::Declaration* d = settings::Find((*it)[1].str())) {
+          ADD_FAILURE() << entry.path().string() << ":" << number << " spells out \"" << (*it)[1]
+                        << "\"; use " << d->Name() << " from the table";
+        }
+      }
     }
   }
 }

@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "services/AdsFixture.h"
+#include "settings/Settings.h"
 #include "shop/EquipmentManager.h"
 
 namespace brisquel::testing {
@@ -20,7 +21,7 @@ const EquipmentManager::Family& FamilyOf(int f) {
 }
 
 std::string Key(int f, int design) {
-  return FamilyOf(f).keyPrefix + std::to_string(design);
+  return FamilyOf(f).ownedKeys->Key(design);
 }
 
 /// The shop on the real scene, driven by taps on its rows, with the scripts' video network.
@@ -110,8 +111,8 @@ TEST_F(ShopTest, BrowsingWrapsAtBothEndsAndShowsTheNewDesign) {
     SCOPED_TRACE(std::to_string(c.row) + " " + c.control + " from " + std::to_string(c.from));
     SetUp();
     const int f = c.row - 1;
-    store.SetInt(FamilyOf(f).posKey, c.from);
-    store.SetInt(FamilyOf(f).activeKey, c.from);
+    store.SetInt(FamilyOf(f).posKey->Key(), c.from);
+    store.SetInt(FamilyOf(f).activeKey->Key(), c.from);
     LaunchShop();
     OpenShop();
     ASSERT_EQ(TapRow(c.row, c.control), engine::UiResult::Done);
@@ -125,7 +126,8 @@ TEST_F(ShopTest, BrowsingWrapsAtBothEndsAndShowsTheNewDesign) {
     host->Advance(1.0);
     EXPECT_EQ(anim.currentState(), EquipmentManager::IdleState(c.row));
     EXPECT_FALSE(anim.IsPlaying()) << "a shop at rest costs no frames";
-    EXPECT_EQ(engine::Prefs::GetInt(FamilyOf(f).posKey), c.from) << "browsing stores nothing";
+    EXPECT_EQ(engine::Prefs::GetInt(FamilyOf(f).posKey->Key()), c.from)
+        << "browsing stores nothing";
     TearDown();
   }
 }
@@ -240,8 +242,8 @@ TEST_F(ShopTest, AnOwnedDesignIsPutToUseWithOneTap) {
     Sounds();
     ASSERT_EQ(TapRow(c.row, "image"), engine::UiResult::Done);
     EXPECT_EQ(EquipmentManager::Active(f), 3);
-    EXPECT_EQ(engine::Prefs::GetInt(FamilyOf(f).activeKey), 3);
-    EXPECT_EQ(engine::Prefs::GetInt(FamilyOf(f).posKey), 3);
+    EXPECT_EQ(engine::Prefs::GetInt(FamilyOf(f).activeKey->Key()), 3);
+    EXPECT_EQ(engine::Prefs::GetInt(FamilyOf(f).posKey->Key()), 3);
     EXPECT_EQ(c.applied(), c.expected);
     EXPECT_EQ(Sounds(), std::vector<int>{AudioManager::SOUND_COINS_PURCHASED});
     EXPECT_EQ(Bought(), 0);
@@ -277,8 +279,8 @@ TEST_F(ShopTest, AVideoUnlocksTheDesignItsRowShows) {
     EXPECT_EQ(EquipmentManager::Active(f), 3);
     EXPECT_EQ(engine::Prefs::GetInt(Key(f, 3)), 1);
     EXPECT_EQ(engine::Prefs::GetInt(Key(f, 0)), 1) << "mode 1 keeps the earlier design";
-    EXPECT_EQ(engine::Prefs::GetInt(FamilyOf(f).activeKey), 3);
-    EXPECT_EQ(engine::Prefs::GetInt(FamilyOf(f).posKey), 3);
+    EXPECT_EQ(engine::Prefs::GetInt(FamilyOf(f).activeKey->Key()), 3);
+    EXPECT_EQ(engine::Prefs::GetInt(FamilyOf(f).posKey->Key()), 3);
     EXPECT_EQ(Logged(events[f]), 1);
     EXPECT_EQ(Badge(f), (std::vector<bool>{true, true, false, false, false}));
 
