@@ -207,7 +207,9 @@ TEST_F(DesktopRemoteConfigTest, ARefusedAnswerLogsOneErrorAndStoresNothing) {
 }
 
 TEST_F(DesktopRemoteConfigTest, AServerThatDoesNotAnswerHoldsNothingUp) {
-  Configure(R"({"url": ")" + local.Url("/hold") + R"("})");
+  // The client's own time-out is real time: long enough that a loaded machine stepping the two
+  // virtual minutes below never reaches it.
+  Configure(R"({"url": ")" + local.Url("/hold") + R"("})", 600);
   http = std::make_unique<engine::CurlHttpClient>(engine::HttpClientSettings::FromConfig(config));
   platform = std::make_unique<DesktopRemoteConfig>(
       DesktopRemoteConfig::Settings::FromConfig(config, data.path, Environment()), *http);
