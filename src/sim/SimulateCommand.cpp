@@ -131,11 +131,38 @@ class Progress {
   int lastPercent = -1;
 };
 
+// FROM:COUNT, the matches of one worker: both whole numbers and within the largest run, so the
+// last match index cannot overflow.
+bool ParseWorkerRange(const std::string& value, std::int64_t& from, std::int64_t& count) {
+  auto colon = value.find(':');
+  if (colon == std::string::npos) return false;
+  auto whole = [](const char* begin, const char* end, std::int64_t& out) {
+    auto [stop, error] = std::from_chars(begin, end, out);
+    return begin != end && error == std::errc() && stop == end;
+  };
+  const char* begin = value.data();
+  const char* end = begin + value.size();
+  return whole(begin, begin + colon, from) && whole(begin + colon + 1, end, count) && from >= 0 &&
+         count >= 1 && from <= kMaxMatches - count;
+}
+
+CLI::Validator WorkerRange() {
+  return CLI::Validator(
+      [](std::string& value) -> std::string {
+        std::int64_t from = 0, count = 0;
+        if (!ParseWorkerRange(value, from, count)) {
+          throw UsageError("--worker-range: '" + value + "' is not FROM:COUNT with FROM + COUNT " +
+                           "at most " + std::to_string(kMaxMatches));
+        }
+        return {};
+      },
+      "");
+}
+
 int RunWorker(const Options& o) {
-  auto colon = o.workerRange.find(':');
-  if (colon == std::string::npos) throw std::runtime_error("bad worker range " + o.workerRange);
-  std::int64_t from = std::stoll(o.workerRange.substr(0, colon));
-  std::int64_t count = std::stoll(o.workerRange.substr(colon + 1));
+  std::int64_t from = 0, count = 0;
+  if (!ParseWorkerRange(o.workerRange, from, count))
+    throw std::runtime_error("bad worker range " + o.workerRange);
   sim::PlayRange(o.run, from, count, [](const sim::MatchRecord& r) {
     std::cout << r.ToWireJson().dump() << '\n' << std::flush;
     // A record the main process does not get would be missing from its report.
@@ -241,7 +268,7 @@ void AddSimulateCommand(CLI::App& cli) {
       ->check(NonEmpty("--data-dir", "a folder"));
   // Hidden: how a worker process is told its matches, a switch for checking the clock jump and
   // the game time after which a match counts as stuck (for tests of stuck runs).
-  sub->add_option("--worker-range", options->workerRange)->group("");
+  sub->add_option("--worker-range", options->workerRange)->check(WorkerRange())->group("");
   sub->add_flag("--no-time-jump", options->noTimeJump)->group("");
   sub->add_option("--stuck-after", options->stuckAfter)
       ->transform(WholeNumber<Int64>("--stuck-after", 1, Int64{1} << 40))

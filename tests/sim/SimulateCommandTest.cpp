@@ -60,6 +60,11 @@ TEST(SimulateCommandTest, BadOptionValuesAreUsageErrors) {
       {"--matches 1 --first seat2", "--first"},
       {"--matches 1 --records ''", "--records"},
       {"--matches 1 --data-dir ''", "--data-dir"},
+      {"--worker-range 99999999999999999999:1", "--worker-range"},
+      {"--worker-range 9223372036854775807:1", "--worker-range"},
+      {"--worker-range 0:99999999999", "--worker-range"},
+      {"--worker-range -1:1", "--worker-range"},
+      {"--worker-range 3", "--worker-range"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
