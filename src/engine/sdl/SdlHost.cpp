@@ -3,10 +3,15 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <stdexcept>
 
@@ -430,10 +435,24 @@ bool SdlHost::Capture(Scene& scene, const std::filesystem::path& file, int super
   SDL_Surface* surface =
       SDL_CreateRGBSurfaceWithFormatFrom(picture->pixels.data(), picture->width, picture->height,
                                          32, picture->width * 4, SDL_PIXELFORMAT_RGB888);
-  // Written aside and renamed, so that nobody watching the folder reads half a picture.
+  // Written aside and renamed, so that nobody watching the folder reads half a picture. The
+  // aside name must be new and no link: whatever already sits there is left alone.
   std::filesystem::path part = path;
   part.replace_filename("." + path.filename().string() + ".part");
-  bool ok = surface && IMG_SavePNG(surface, part.c_str()) == 0;
+  int fd = open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    Log::Error("Screenshot: cannot write " + path.string() + ": " + part.filename().string() +
+               ": " + std::strerror(errno));
+    if (surface) SDL_FreeSurface(surface);
+    return false;
+  }
+  FILE* stream = fdopen(fd, "wb");
+  if (!stream) close(fd);
+  SDL_RWops* out = stream ? SDL_RWFromFP(stream, SDL_TRUE) : nullptr;
+  if (!out && stream) std::fclose(stream);
+  bool ok = surface && out && IMG_SavePNG_RW(surface, out, 0) == 0;
+  // Closing flushes: a full disk shows here.
+  if (out && SDL_RWclose(out) != 0) ok = false;
   if (surface) SDL_FreeSurface(surface);
   if (!ok) {
     Log::Error("Screenshot: cannot write " + path.string() + ": " + IMG_GetError());

@@ -11,6 +11,8 @@
 #include "support/TempDir.h"
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -156,6 +158,37 @@ TEST_F(HostTest, TheGamesScreenshotsGoThroughTheHost) {
   EXPECT_EQ(s->w, 1440);
   EXPECT_EQ(s->h, 2400);
   SDL_FreeSurface(s);
+}
+
+// Something already at the aside name, a link or a file, is neither followed nor overwritten.
+TEST_F(HostTest, AScreenshotRefusesAnythingPlantedAtItsAsideName) {
+  for (bool link : {true, false}) {
+    SCOPED_TRACE(link ? "a link" : "a file");
+    testsupport::TempDir dir;
+    auto target = dir.path / "target";
+    auto part = dir.path / ".Screenshot0.png.part";
+    std::ofstream(target) << "keep";
+    if (link)
+      std::filesystem::create_symlink(target, part);
+    else
+      std::ofstream(part) << "keep";
+    auto o = Options(480, 800);
+    o.screenshotDir = dir.path;
+    Open(o);
+    engine::Loop loop(scene, host.get());
+    loop.Frame(1.0f / 60.0f);
+    engine::LogCapture log;
+    EXPECT_FALSE(Screen::CaptureScreenshot("Screenshot0.png", 1));
+    EXPECT_EQ(log.All().size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(dir.path / "Screenshot0.png"));
+    EXPECT_TRUE(std::filesystem::is_symlink(part) == link);
+    for (const auto& file : {target, part}) {
+      std::ifstream in(file);
+      std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      EXPECT_EQ(text, "keep") << file;
+    }
+    host.reset();
+  }
 }
 
 // A picture beyond the limits is refused before anything is allocated, with one log line, and
