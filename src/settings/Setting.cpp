@@ -1,5 +1,4 @@
 #include "settings/Setting.h"
-#include "engine/Log.h"
 
 #include <array>
 #include <charconv>
@@ -86,33 +85,6 @@ std::string Declaration::FirstRunText() const {
     }
   }
   return text;
-}
-
-}  // namespace settings
-
-namespace settings {
-
-static void LogOutOfRange(const Declaration& d, const std::string& value) {
-  engine::Log::Error("Setting " + std::string(d.key) + " holds " + value +
-                     ", outside its range; reading the default");
-}
-
-int IntSetting::Get() const {
-  const int v = engine::Prefs::GetInt(d.key, d.intDefault);
-  if (d.ranged && (v < d.min || v > d.max)) {
-    LogOutOfRange(d, std::to_string(v));
-    return d.intDefault;
-  }
-  return v;
-}
-
-float FloatSetting::Get() const {
-  const float v = engine::Prefs::GetFloat(d.key, d.floatDefault);
-  if (d.ranged && !(v >= d.min && v <= d.max)) {
-    LogOutOfRange(d, std::to_string(v));
-    return d.floatDefault;
-  }
-  return v;
 }
 
 }  // namespace settings

@@ -34,9 +34,6 @@ struct Declaration {
   const int* intFirstRun = nullptr;
   const float* floatFirstRun = nullptr;
   const char* description = "";
-  /// The stored values a read accepts; a value outside reads as the default, logged once.
-  bool ranged = false;
-  double min = 0, max = 0;
 
   bool IsFamily() const { return numbering != Numbering::None; }
   /// The key of member `n` of a family; the key itself for a single key. A seat word exists for
@@ -64,12 +61,7 @@ struct IntSetting {
       : d{Kind::Int, key,  "", Numbering::None, 0,       0,
           def,       0.0f, "", firstRun,        nullptr, description} {}
   constexpr const char* Key() const { return d.key; }
-  constexpr IntSetting Range(int lo, int hi) const {
-    IntSetting r = *this;
-    r.d.ranged = true, r.d.min = lo, r.d.max = hi;
-    return r;
-  }
-  int Get() const;
+  int Get() const { return engine::Prefs::GetInt(d.key, d.intDefault); }
   void Set(int value) const { engine::Prefs::SetInt(d.key, value); }
   bool Has() const { return engine::Prefs::HasKey(d.key); }
   void Delete() const { engine::Prefs::DeleteKey(d.key); }
@@ -83,12 +75,7 @@ struct FloatSetting {
       : d{Kind::Float, key, "", Numbering::None, 0, 0, 0, def, "", nullptr, firstRun, description} {
   }
   constexpr const char* Key() const { return d.key; }
-  constexpr FloatSetting Range(float lo, float hi) const {
-    FloatSetting r = *this;
-    r.d.ranged = true, r.d.min = lo, r.d.max = hi;
-    return r;
-  }
-  float Get() const;
+  float Get() const { return engine::Prefs::GetFloat(d.key, d.floatDefault); }
   void Set(float value) const { engine::Prefs::SetFloat(d.key, value); }
   bool Has() const { return engine::Prefs::HasKey(d.key); }
   void Delete() const { engine::Prefs::DeleteKey(d.key); }

@@ -23,10 +23,10 @@ inline constexpr IntSetting kFirstRun{"FirstRun", 0,
 inline constexpr IntSetting kCoins{"Coins", 0, "The coin balance"};
 inline constexpr IntSetting kRules{"RULES", 0, "The rule set, 1 to 3; any other value plays as 1",
                                    &kOne};
-inline constexpr FloatSetting kMusicVolume =
-    FloatSetting{"MusicVolume", 0.0f, "Music volume, 0 to 1", &kFirstRunVolume}.Range(0, 1);
-inline constexpr FloatSetting kSfxVolume =
-    FloatSetting{"SFXVolume", 0.0f, "Sound effects volume, 0 to 1", &kFirstRunVolume}.Range(0, 1);
+inline constexpr FloatSetting kMusicVolume{"MusicVolume", 0.0f, "Music volume, 0 to 1",
+                                           &kFirstRunVolume};
+inline constexpr FloatSetting kSfxVolume{"SFXVolume", 0.0f, "Sound effects volume, 0 to 1",
+                                         &kFirstRunVolume};
 inline constexpr IntSetting kSafeOn{"SafeOn", 0, "1 when the safe-fields option is on", &kOne};
 inline constexpr IntSetting kRollThreeTimes{"ROLL_THREE_TIMES", 0,
                                             "1 when the roll-three-times option is on"};
@@ -75,8 +75,7 @@ inline constexpr IntFamily kSeatAvatar{"Player",
                                        "seat's default"};
 
 // The board.
-inline constexpr IntSetting kTableStep =
-    IntSetting{"TableStep", 0, "The board's quarter turns, 0 to 3"}.Range(0, 3);
+inline constexpr IntSetting kTableStep{"TableStep", 0, "The board's quarter turns, 0 to 3"};
 inline constexpr IntFamily kAvatarState{
     "Avatar", "state", Numbering::Decimal, 1, 4, 0, "The turn of a seat's corner picture"};
 

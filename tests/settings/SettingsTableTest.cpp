@@ -6,10 +6,6 @@
 #include <set>
 #include <string>
 
-#include <cmath>
-#include <limits>
-
-#include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/prefs/MemoryPrefsStore.h"
 #include "engine/prefs/SqlitePrefsStore.h"
@@ -191,32 +187,6 @@ TEST_F(SettingsTableTest, TheListingNamesEveryDeclarationWithItsValues) {
   std::size_t lines = 0;
   for (char c : listing) lines += c == '\n';
   EXPECT_EQ(lines, kAll.size() + 1) << "a heading and one line a declaration";
-}
-
-TEST_F(SettingsTableTest, AStoredValueOutsideItsRangeReadsAsTheDefaultWithOneLogLine) {
-  const float inf = std::numeric_limits<float>::infinity();
-  const float nan = std::numeric_limits<float>::quiet_NaN();
-  for (float bad : {nan, inf, -inf, 1.5f, -0.1f}) {
-    engine::LogCapture capture;
-    kMusicVolume.Set(bad);
-    kSfxVolume.Set(bad);
-    EXPECT_EQ(kMusicVolume.Get(), kMusicVolume.d.floatDefault);
-    EXPECT_EQ(kSfxVolume.Get(), kSfxVolume.d.floatDefault);
-    ASSERT_EQ(capture.All().size(), 2u);
-    EXPECT_NE(capture.All()[0].text.find("MusicVolume"), std::string::npos);
-  }
-  for (int bad : {-1, 4, 90}) {
-    engine::LogCapture capture;
-    kTableStep.Set(bad);
-    EXPECT_EQ(kTableStep.Get(), 0);
-    EXPECT_EQ(capture.All().size(), 1u);
-  }
-  engine::LogCapture capture;
-  kTableStep.Set(3);
-  kMusicVolume.Set(0.5f);
-  EXPECT_EQ(kTableStep.Get(), 3);
-  EXPECT_EQ(kMusicVolume.Get(), 0.5f);
-  EXPECT_TRUE(capture.All().empty());
 }
 
 }  // namespace
