@@ -82,20 +82,22 @@ int RunWindowGame(const WindowArgs& args) {
   engine::sdl::SdlHost& host = *opened;
   app.EndLaunch();
   engine::Loop loop(app.GetScene());
-  long checks = 0;
-  long quitAfter = args.quitAfterFrames;
-  // Checked before every frame: N frames have run at the (N + 1)th check.
+  const long quitAfter = args.quitAfterFrames;
   InvariantWatch watch(args.checkInvariants);
-  auto stop = [&] {
-    return watch.Check(app.GetScene()) || (quitAfter > 0 && checks++ >= quitAfter);
+  // A frame is a step of the game clock, whether it had work or was skipped as idle, so a count
+  // ends after the same game time on a busy board and on a still menu.
+  auto stop = [&](const engine::sdl::RunStats& s) {
+    return watch.Check(app.GetScene()) ||
+           (quitAfter > 0 && s.frames + s.skippedFrames >= quitAfter);
   };
   engine::sdl::RunStats stats = host.Run(app.GetScene(), loop, stop);
   if (quitAfter > 0) {
     double share = 100.0 * host.RepaintedShare();
-    std::cout << "frames " << stats.frames << ", shown " << stats.presented << ", main-thread CPU "
+    std::cout << "frames " << stats.frames + stats.skippedFrames << " (" << stats.frames
+              << " with work), shown " << stats.presented << ", main-thread CPU "
               << (stats.frames > 0 ? stats.frameCpuSeconds * 1000.0 / stats.frames : 0.0)
-              << " ms a frame, " << stats.wallSeconds << " s, repainted " << std::lround(share)
-              << " % of the shown pixels\n";
+              << " ms a frame with work, " << stats.wallSeconds << " s, repainted "
+              << std::lround(share) << " % of the shown pixels\n";
   }
   app.Kill();
   return watch.Failed() ? 1 : 0;

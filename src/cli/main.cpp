@@ -84,7 +84,7 @@ std::optional<std::filesystem::path> ConfigFile(const std::string& option) {
 }
 
 int RunHeadlessGame(const std::string& dataDir, std::uint64_t seed, const std::string& safeAreaText,
-                    const std::string& configFile) {
+                    const std::string& configFile, long quitAfterFrames) {
   engine::Insets insets = brisquel::ParseInsets(safeAreaText).value_or(engine::Insets{});
   if (std::string bad =
           brisquel::InsetsProblem(insets, engine::Screen::width, engine::Screen::height);
@@ -101,8 +101,15 @@ int RunHeadlessGame(const std::string& dataDir, std::uint64_t seed, const std::s
   options.services = brisquel::AppServices::Kind::Desktop;
   brisquel::App app(options);
   app.Launch();
-  // Sixty frames a second of virtual time, until the game asks to quit.
-  while (!engine::Application::quitRequested) app.RunFrames(60);
+  // Sixty frames a second of virtual time, until the game asks to quit or the count is reached.
+  long frames = 0;
+  while (!engine::Application::quitRequested &&
+         (quitAfterFrames == 0 || frames < quitAfterFrames)) {
+    long batch = quitAfterFrames == 0 ? 60 : std::min(60L, quitAfterFrames - frames);
+    app.RunFrames(batch);
+    frames += batch;
+  }
+  if (quitAfterFrames > 0) std::cout << "frames " << frames << '\n';
   engine::Log::RemoveSink(sink);
   return 0;
 }
@@ -178,7 +185,8 @@ int main(int argc, char** argv) {
     }
     // A person's game gets a fresh seed unless one is asked for; scripts are repeatable.
     if (cli.count("--seed") == 0) seed = std::random_device{}();
-    if (headless) return RunHeadlessGame(dataDir, seed, safeArea, configFile);
+    if (headless)
+      return RunHeadlessGame(dataDir, seed, safeArea, configFile, window.quitAfterFrames);
     window.dataDir = DataDir(dataDir);
     window.configFile = ConfigFile(configFile);
     window.windowGiven = cli.count("--window") > 0;

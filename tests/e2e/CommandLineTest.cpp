@@ -81,6 +81,18 @@ TEST(CommandLine, ValuesThatCannotWorkAreRefused) {
   EXPECT_EQ(r.exitCode, 0) << r.out;
 }
 
+// The count is of frames of game time, not of the loop's wake-ups: a still menu, where most frames
+// are skipped as idle, ends on the count as a busy board does, in the window and headless.
+TEST(CommandLine, QuitAfterFramesEndsOnThatManyFrames) {
+  RunResult r = Brisquel(WorkDir("frames-window"), {"--quit-after-frames", "90", "--no-audio"},
+                         {{"SDL_VIDEODRIVER", "dummy"}});
+  EXPECT_EQ(r.exitCode, 0) << r.out;
+  EXPECT_NE(r.out.find("frames 90 ("), std::string::npos) << r.out;
+  r = Brisquel(WorkDir("frames-headless"), {"--headless", "--quit-after-frames", "150"}, {});
+  EXPECT_EQ(r.exitCode, 0) << r.out;
+  EXPECT_NE(r.out.find("frames 150\n"), std::string::npos) << r.out;
+}
+
 TEST(CommandLine, WithNoDisplayTheWindowGameSaysSoAndEnds) {
   RunResult r =
       Brisquel(WorkDir("no-display"), {"--no-audio"},

@@ -471,7 +471,8 @@ bool SdlHost::Capture(Scene& scene, const std::filesystem::path& file, int super
   return ok;
 }
 
-RunStats SdlHost::Run(Scene& scene, Loop& loop, const std::function<bool()>& stopWhen) {
+RunStats SdlHost::Run(Scene& scene, Loop& loop,
+                      const std::function<bool(const RunStats&)>& stopWhen) {
   loop.SetPresenter(this);
   impl->scene = &scene;
   impl->dirty = true;
@@ -481,7 +482,7 @@ RunStats SdlHost::Run(Scene& scene, Loop& loop, const std::function<bool()>& sto
   const Uint64 started = SDL_GetPerformanceCounter();
   const double cpuStarted = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
   Uint64 last = started;
-  auto stop = [&] { return Application::quitRequested || (stopWhen && stopWhen()); };
+  auto stop = [&] { return Application::quitRequested || (stopWhen && stopWhen(stats)); };
 
   while (true) {
     impl->Pump();
@@ -503,6 +504,7 @@ RunStats SdlHost::Run(Scene& scene, Loop& loop, const std::function<bool()>& sto
       if (!force && loop.CanSkipFrame(piece)) {
         loop.SkipFrame(piece);
         ++stats.skippedFrames;
+        if (stop()) break;
         continue;
       }
       impl->drawEnabled = final;

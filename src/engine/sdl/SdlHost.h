@@ -134,7 +134,7 @@ class SdlHost : public FramePresenter {
 
   /// Runs frames of `scene` until the window closes, Application::quitRequested is set or
   /// `stopWhen` holds (checked before every frame). Makes itself the loop's presenter.
-  RunStats Run(Scene& scene, Loop& loop, const std::function<bool()>& stopWhen = {});
+  RunStats Run(Scene& scene, Loop& loop, const std::function<bool(const RunStats&)>& stopWhen = {});
 
   /// The input phase: takes the window's waiting events and hands the input to the scene.
   void PollInput(Scene& scene) override;

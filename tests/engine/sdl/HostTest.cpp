@@ -115,7 +115,7 @@ TEST_F(HostTest, AnIdleSceneSkipsItsFramesUntilTheNextTimedStep) {
   o.speed = 20.0f;
   Open(o);
   engine::Loop loop(idle);
-  auto stats = host->Run(idle, loop, [&] { return waiter.done; });
+  auto stats = host->Run(idle, loop, [&](const engine::sdl::RunStats&) { return waiter.done; });
   ASSERT_TRUE(waiter.done);
   EXPECT_GE(waiter.resumedAt, 1.0);
   EXPECT_LT(waiter.resumedAt, 1.0 + 2.0 / 60.0);
@@ -131,7 +131,8 @@ TEST_F(HostTest, SpeedRunsMoreFramesOfTheSameLengthAndDrawsTheLast) {
   o.speed = 10.0f;
   Open(o);
   engine::Loop loop(scene);
-  auto stats = host->Run(scene, loop, [] { return engine::Time::time >= 0.5; });
+  auto stats = host->Run(scene, loop,
+                         [](const engine::sdl::RunStats&) { return engine::Time::time >= 0.5; });
   EXPECT_LE(busy.longest, 1.25f / 60.0f + 1e-5f);
   // Half a second in frames of at most 1.25/60 s.
   EXPECT_GE(stats.frames, 24);
