@@ -48,10 +48,15 @@ void TurnMarker::Show(int seat) {
   shown = ring ? seat : 0;
   if (!ring) return;
   ring->SetActive(true);
+  RingParts& part = parts[static_cast<std::size_t>(seat - 1)];
+  if (part.ring != ring) {
+    part.ring = ring;
+    part.canvas = engine::Canvas::RootOf(*ring);
+    part.animator = ring->GetComponent<engine::Animator>();
+  }
   // A pulse nobody can see (the match simulator draws nothing) would only cost frames.
-  engine::Canvas* canvas = engine::Canvas::RootOf(*ring);
-  if (!canvas || !canvas->enabled()) return;
-  if (auto* anim = ring->GetComponent<engine::Animator>()) anim->Play(kTurnMarkerPulseState);
+  if (!part.canvas || !part.canvas->enabled()) return;
+  if (part.animator) part.animator->Play(kTurnMarkerPulseState);
 }
 
 // PlayersManager hears the event first (it is subscribed for the whole run) and has moved the

@@ -4,6 +4,11 @@
 
 #include "engine/Component.h"
 
+namespace engine {
+class Animator;
+class Canvas;
+}  // namespace engine
+
 namespace brisquel {
 
 /// The ring around the avatar corner of the seat whose turn it is, in that seat's colour, for
@@ -35,6 +40,14 @@ class TurnMarker : public engine::Component {
   void Show(int seat);
 
   int shown = 0;
+  /// Each ring's root canvas and animator, looked up when the ring is first shown: nothing moves a
+  /// ring to another parent, and the lookups cast every component up the tree at each seat change.
+  struct RingParts {
+    const engine::GameObject* ring = nullptr;
+    engine::Canvas* canvas = nullptr;
+    engine::Animator* animator = nullptr;
+  };
+  std::array<RingParts, 4> parts{};
   /// Between the game-start event and the game-end or game-left event.
   bool running = false;
 };
