@@ -67,6 +67,13 @@ class Component {
   virtual long QuietFixedSteps(long /*limit*/) const { return 0; }
   /// Runs `n` such quiet fixed steps at once, with the same arithmetic as n FixedUpdate calls.
   virtual void CoastFixedSteps(long /*n*/) {}
+  /// The same for Update: how many of the coming frames, up to `limit`, each `scaled` seconds of
+  /// scaled time and `unscaled` of the host's, would have its Update only move its own values
+  /// along (nothing else read, raised or started, and what it writes read by nobody before the
+  /// frame's end). 0, the default, when it cannot tell.
+  virtual long QuietFrames(float /*scaled*/, float /*unscaled*/, long /*limit*/) const { return 0; }
+  /// Runs `n` such Updates at once, leaving what n Update calls would leave.
+  virtual void CoastFrames(long /*n*/, float /*scaled*/, float /*unscaled*/) {}
 
  private:
   friend class GameObject;

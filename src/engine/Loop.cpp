@@ -38,12 +38,16 @@ void Loop::SkipFrame(float realDelta) {
   AccumulateFixed();
 }
 
-bool Loop::Quiet() const {
+bool Loop::Calm() const {
   const Scene& scene = *scenePtr;
   if (scene.HasPendingWork() || MainThread::Pending() > 0) return false;
   if (presenter && presenter->HasInput()) return false;
   if (changedAfterDrawing) return false;
-  return !scene.steps().HasFrameWaits() && !scene.AnyUpdateNeedsFrames();
+  return !scene.steps().HasFrameWaits();
+}
+
+bool Loop::Quiet() const {
+  return Calm() && !scenePtr->AnyUpdateNeedsFrames();
 }
 
 bool Loop::CanSkipFrame(float realDelta) const {
@@ -73,7 +77,14 @@ long Loop::Jump(float realDelta, long maxFrames) {
   // A step due in the very next frame settles it before the longer questions are asked.
   const double next = Time::time + static_cast<double>(scaled);
   if (next >= deadline && !lean && !scene.steps().OnlyTickBy(next)) return 0;
-  if (!Quiet()) return 0;
+  if (!Calm()) return 0;
+  // Updates that need frames are run ahead too, for as many frames as each can tell are quiet.
+  long frameRoom = maxFrames;
+  const bool updateBusy = scene.AnyUpdateNeedsFrames();
+  if (updateBusy) {
+    frameRoom = scene.QuietFrames(scaled, dt, maxFrames);
+    if (frameRoom <= 0) return 0;
+  }
   // Ticks pass in the stretch; the next deadline that ends it is further on.
   const bool tickAhead = scene.steps().OnlyTickBy(deadline);
   // Fixed-step work may run ahead only while each frame's smoothed time stays what it is, so
@@ -99,7 +110,7 @@ long Loop::Jump(float realDelta, long maxFrames) {
           Time::smoothDeltaTime, fixedAccumulator,   0,          0};
   const bool smoothSteady = c.frameCount > 0 && c.smooth * 0.8f + scaled * 0.2f == c.smooth;
   double due = deadline;
-  while (c.frames < maxFrames) {
+  while (c.frames < frameRoom) {
     long room = fixedBusy ? quietSteps - c.steps : std::numeric_limits<long>::max();
     bool tick = false;
     bool dueFrame = false;
@@ -110,7 +121,7 @@ long Loop::Jump(float realDelta, long maxFrames) {
       dueFrame = !tick;
       if (dueFrame && !lean) break;
     }
-    long stretch = tick || dueFrame ? 1 : maxFrames - c.frames;
+    long stretch = tick || dueFrame ? 1 : frameRoom - c.frames;
     if (!StepClock(c, dt, scaled, fixedDt, smoothSteady, due, stretch, room)) break;
     if (tick) {
       Publish(c, dt, scaled);
@@ -118,7 +129,7 @@ long Loop::Jump(float realDelta, long maxFrames) {
     }
     if (dueFrame) {
       Publish(c, dt, scaled);
-      if (fixedBusy && c.steps > 0) scene.CoastFixedSteps(c.steps);
+      Coast(c, dt, scaled, fixedBusy, updateBusy);
       RunDueSteps();
       jumpRanFrame = true;
       return c.frames;
@@ -126,8 +137,14 @@ long Loop::Jump(float realDelta, long maxFrames) {
   }
   if (c.frames == 0) return 0;
   Publish(c, dt, scaled);
-  if (fixedBusy && c.steps > 0) scene.CoastFixedSteps(c.steps);
+  Coast(c, dt, scaled, fixedBusy, updateBusy);
   return c.frames;
+}
+
+void Loop::Coast(const Clock& c, float dt, float scaled, bool fixedBusy, bool updateBusy) {
+  // In a frame the fixed steps come before Update; what either writes, the other does not read.
+  if (fixedBusy && c.steps > 0) scenePtr->CoastFixedSteps(c.steps);
+  if (updateBusy && c.frames > 0) scenePtr->CoastFrames(c.frames, scaled, dt);
 }
 
 void Loop::RunDueSteps() {

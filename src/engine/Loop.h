@@ -32,8 +32,8 @@ class Loop {
   /// due by the end of that frame, and nothing changed after the last frame was drawn.
   bool CanSkipFrame(float realDelta) const;
   /// For headless hosts: moves the clock over up to `maxFrames` frames of `realDelta` in which
-  /// nothing would happen but fixed-step motion that its components can run ahead
-  /// (Component::CoastFixedSteps) and ticks of a WaitSecondsEach, which it runs in passing,
+  /// nothing would happen but fixed-step motion and updates that their components can run ahead
+  /// (Component::CoastFixedSteps, CoastFrames) and ticks of a WaitSecondsEach, run in passing,
   /// stopping before the frame in which a timed step is due or anything else needs a frame. The
   /// clock takes the same increments, frame by frame, as that many Frame calls; returns the number
   /// of frames moved, 0 when the next frame must run.
@@ -81,9 +81,12 @@ class Loop {
   void RunDueSteps();
 
   void AdvanceClock(float realDelta);
-  /// Nothing to start, destroy or deliver, nothing undrawn, no frame or condition waited on, and
-  /// no Update that needs the frame.
+  /// Nothing to start, destroy or deliver, nothing undrawn and no frame or condition waited on.
+  bool Calm() const;
+  /// Calm, and no Update that needs the frame.
   bool Quiet() const;
+  /// Runs the fixed steps and the updates of the frames `c` moved over that were run ahead.
+  void Coast(const Clock& c, float dt, float scaled, bool fixedBusy, bool updateBusy);
   /// Returns the number of fixed steps this frame's time asks for.
   int AccumulateFixed();
 };

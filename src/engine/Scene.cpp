@@ -234,6 +234,23 @@ void Scene::CoastFixedSteps(long n) {
   }
 }
 
+long Scene::QuietFrames(float scaled, float unscaled, long limit) const {
+  RefreshLiveLists();
+  long quiet = limit;
+  for (const Component* c : liveUpdateList) {
+    if (quiet > 0 && c->NeedsFrames())
+      quiet = c->started ? std::min(quiet, c->QuietFrames(scaled, unscaled, quiet)) : 0;
+  }
+  return quiet;
+}
+
+void Scene::CoastFrames(long n, float scaled, float unscaled) {
+  RefreshLiveLists();
+  for (Component* c : liveUpdateList) {
+    if (c->started && c->NeedsFrames()) c->CoastFrames(n, scaled, unscaled);
+  }
+}
+
 void Scene::BroadcastPause(bool paused) {
   for (std::size_t i = 0; i < rootList.size(); ++i) {
     Walk(*rootList[i], [paused](GameObject& o) {

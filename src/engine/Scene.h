@@ -65,6 +65,9 @@ class Scene {
   /// fixed steps that need frames, and running that many at once.
   long QuietFixedSteps(long limit) const;
   void CoastFixedSteps(long n);
+  /// The same for the components walked in Update (Component::QuietFrames, CoastFrames).
+  long QuietFrames(float scaled, float unscaled, long limit) const;
+  void CoastFrames(long n, float scaled, float unscaled);
   /// Starts, destroys or activations waiting for the next frame.
   bool HasPendingWork() const { return !pendingStarts.empty() || !pendingDestroys.empty(); }
 

@@ -9,6 +9,13 @@
 
 namespace engine {
 
+namespace {
+// The time Advance adds in one frame, as it computes it.
+float FrameAdvance(float seconds, float speed) {
+  return seconds * std::max(0.0f, speed);
+}
+}  // namespace
+
 void Animator::AddState(const std::string& name, Clip clip, const std::string& next) {
   State& state = states[name];
   if (&state == current) Stop();
@@ -55,12 +62,49 @@ void Animator::Update() {
 }
 
 void Animator::Advance(float seconds) {
-  float remaining = seconds * std::max(0.0f, speed);
+  float remaining = FrameAdvance(seconds, speed);
   // Time that does not move leaves everything, events at 0 included, for a later frame.
   if (!playing || !(remaining > 0.0f)) return;
   for (int i = 0; i < kMaxSegments && playing; ++i) {
     if (!RunSegment(remaining)) return;
   }
+}
+
+long Animator::QuietFrames(float scaled, float unscaled, long limit) const {
+  if (!playing || !current || limit <= 0) return 0;
+  float remaining = FrameAdvance(updateMode == UpdateMode::Unscaled ? unscaled : scaled, speed);
+  // Time that does not move leaves everything as it is, for as long as it stands.
+  if (!(remaining > 0.0f)) return limit;
+  if (fromStart) return 0;
+  const Clip& clip = current->clip;
+  for (const Clip::Track& track : clip.tracks()) {
+    if (track.property == Clip::Property::Sprite) return 0;
+  }
+  float end = std::max(0.0f, clip.duration);
+  // The first event mark still ahead: the frame that passes it fires the event.
+  float mark = end;
+  for (const Clip::Event& e : clip.events()) {
+    float at = std::clamp(e.time, 0.0f, end);
+    if (at > time) mark = std::min(mark, at);
+  }
+  float t = time;
+  long n = 0;
+  // As RunSegment steps it: a frame ends the state when what is left reaches its end.
+  while (n < limit && remaining < end - t && t + remaining < mark) {
+    t += remaining;
+    ++n;
+  }
+  return n;
+}
+
+void Animator::CoastFrames(long n, float scaled, float unscaled) {
+  if (n <= 0 || !playing || !current) return;
+  float remaining = FrameAdvance(updateMode == UpdateMode::Unscaled ? unscaled : scaled, speed);
+  if (!(remaining > 0.0f)) return;
+  float t = time;
+  for (long i = 0; i < n; ++i) t += remaining;
+  time = t;
+  current->clip.Sample(gameObject(), time);
 }
 
 bool Animator::RunSegment(float& remaining) {

@@ -54,6 +54,11 @@ class Animator : public Component {
   void OnEnable() override;
   void Update() override;
   bool NeedsFrames() const override { return IsPlaying(); }
+  /// The frames before the state ends, loops, fires an event or has just begun: each of them only
+  /// moves the clip's time along and samples it, which its last sample overwrites. A clip that
+  /// switches sprites marks a picture dirty at each switch, so it is never quiet.
+  long QuietFrames(float scaled, float unscaled, long limit) const override;
+  void CoastFrames(long n, float scaled, float unscaled) override;
 
   /// A bound on the segments (loop turns and state changes) one advance may run, so that a cycle
   /// of states that take no time cannot hang the frame.
