@@ -3,21 +3,38 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <numeric>
 #include <string>
 #include <utility>
 
 namespace brisquel::sim {
 
-std::optional<Spread> Spread::Of(std::vector<double> values) {
-  if (values.empty()) return std::nullopt;
+std::optional<Spread> Spread::Of(const std::vector<double>& values) {
+  std::map<double, std::int64_t> counts;
+  for (double v : values) ++counts[v];
+  return OfCounts(counts);
+}
+
+std::optional<Spread> Spread::OfCounts(const std::map<double, std::int64_t>& counts) {
+  std::int64_t n = 0;
+  double sum = 0.0;
+  for (const auto& [value, count] : counts) {
+    n += count;
+    sum += value * static_cast<double>(count);
+  }
+  if (n == 0) return std::nullopt;
+  // The value at a rank (0-based) of the sorted sample.
+  auto at = [&counts](std::int64_t rank) {
+    for (const auto& [value, count] : counts) {
+      if (rank < count) return value;
+      rank -= count;
+    }
+    return counts.rbegin()->first;
+  };
   Spread s;
-  std::sort(values.begin(), values.end());
-  s.mean = std::accumulate(values.begin(), values.end(), 0.0) / static_cast<double>(values.size());
-  std::size_t n = values.size();
-  s.median = n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
-  auto rank = static_cast<std::size_t>(std::ceil(0.95 * static_cast<double>(n)));
-  s.p95 = values[std::max<std::size_t>(rank, 1) - 1];
+  s.mean = sum / static_cast<double>(n);
+  s.median = n % 2 == 1 ? at(n / 2) : (at(n / 2 - 1) + at(n / 2)) / 2.0;
+  auto rank = static_cast<std::int64_t>(std::ceil(0.95 * static_cast<double>(n)));
+  s.p95 = at(std::max<std::int64_t>(rank, 1) - 1);
   return s;
 }
 
@@ -38,70 +55,82 @@ std::optional<Share> Share::Of(std::int64_t hits, std::int64_t total) {
 
 Report Report::From(const RunConfig& config, const std::vector<MatchRecord>& records,
                     double wallSeconds) {
+  ReportTally tally(config);
+  for (const MatchRecord& m : records) tally.Add(m);
+  return tally.Finish(wallSeconds);
+}
+
+ReportTally::ReportTally(const RunConfig& config)
+    : config(config),
+      ids(SeatsInPlay(config.match.seats)),
+      placeHits(ids.size(), std::vector<std::int64_t>(ids.size(), 0)),
+      throws(ids.size()),
+      drawn(ids.size()),
+      shown(ids.size()),
+      made(ids.size()),
+      suffered(ids.size()),
+      dice(ids.size()) {}
+
+void ReportTally::Add(const MatchRecord& m) {
+  ++matches;
+  if (m.stuck) {
+    ++stuck;
+    return;
+  }
+  ++completed;
+  ++seconds[m.gameSeconds];
+  ++turns[m.turns];
+  ++moves[m.moves];
+  for (const SeatRecord& s : m.seats) {
+    auto at = std::find(ids.begin(), ids.end(), s.id);
+    if (at == ids.end()) continue;
+    auto i = static_cast<std::size_t>(at - ids.begin());
+    if (s.place >= 1 && s.place <= static_cast<int>(ids.size())) {
+      ++placeHits[i][static_cast<std::size_t>(s.place - 1)];
+    }
+    throws[i] += s.throws;
+    drawn[i] += s.sixesDrawn;
+    shown[i] += s.sixesShown;
+    made[i] += s.strikesMade;
+    suffered[i] += s.strikesSuffered;
+    for (std::size_t f = 0; f < 6; ++f) dice[i].faces[f] += s.faces[f];
+    dice[i].sixesReplaced += s.sixesReplaced;
+  }
+}
+
+Report ReportTally::Finish(double wallSeconds) const {
   Report r;
   r.config = config;
   r.config.jobs = config.WorkersUsed();
-  r.matches = static_cast<std::int64_t>(records.size());
+  r.matches = matches;
+  r.stuck = stuck;
   r.wallSeconds = wallSeconds;
   if (wallSeconds > 0.0) r.matchesPerSecond = static_cast<double>(r.matches) / wallSeconds;
-  std::vector<int> ids = SeatsInPlay(config.match.seats);
-  std::size_t seatCount = ids.size();
-  std::vector<double> seconds, turns, moves;
-  std::vector<std::vector<std::int64_t>> placeHits(seatCount,
-                                                   std::vector<std::int64_t>(seatCount, 0));
-  std::vector<std::int64_t> throws(seatCount), drawn(seatCount), shown(seatCount), made(seatCount),
-      suffered(seatCount);
-  std::vector<Dice> dice(seatCount);
-  std::int64_t completed = 0;
-  for (const MatchRecord& m : records) {
-    if (m.stuck) {
-      ++r.stuck;
-      continue;
-    }
-    ++completed;
-    seconds.push_back(m.gameSeconds);
-    turns.push_back(m.turns);
-    moves.push_back(m.moves);
-    for (const SeatRecord& s : m.seats) {
-      auto at = std::find(ids.begin(), ids.end(), s.id);
-      if (at == ids.end()) continue;
-      auto i = static_cast<std::size_t>(at - ids.begin());
-      if (s.place >= 1 && s.place <= static_cast<int>(seatCount)) {
-        ++placeHits[i][static_cast<std::size_t>(s.place - 1)];
-      }
-      throws[i] += s.throws;
-      drawn[i] += s.sixesDrawn;
-      shown[i] += s.sixesShown;
-      made[i] += s.strikesMade;
-      suffered[i] += s.strikesSuffered;
-      for (std::size_t f = 0; f < 6; ++f) dice[i].faces[f] += s.faces[f];
-      dice[i].sixesReplaced += s.sixesReplaced;
-    }
-  }
-  r.gameSeconds = Spread::Of(seconds);
-  r.turns = Spread::Of(turns);
-  r.moves = Spread::Of(moves);
+  r.gameSeconds = Spread::OfCounts(seconds);
+  r.turns = Spread::OfCounts(turns);
+  r.moves = Spread::OfCounts(moves);
   auto per = [](std::int64_t a, std::int64_t b) -> std::optional<double> {
     if (b <= 0) return std::nullopt;
     return static_cast<double>(a) / static_cast<double>(b);
   };
-  for (std::size_t i = 0; i < seatCount; ++i) {
-    Seat s;
+  std::vector<Report::Dice> seatDice = dice;
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    Report::Seat s;
     s.id = ids[i];
-    for (std::size_t p = 0; p < seatCount; ++p)
+    for (std::size_t p = 0; p < ids.size(); ++p)
       s.places.push_back(Share::Of(placeHits[i][p], completed));
     s.sixesDrawnPerThrow = per(drawn[i], throws[i]);
     s.sixesShownPerThrow = per(shown[i], throws[i]);
     s.strikesMadePerMatch = per(made[i], completed);
     s.strikesSufferedPerMatch = per(suffered[i], completed);
     r.seats.push_back(s);
-    dice[i].id = ids[i];
-    dice[i].fairness = DiceFairness::Of(dice[i].faces);
-    for (std::size_t f = 0; f < 6; ++f) r.diceAll.faces[f] += dice[i].faces[f];
-    r.diceAll.sixesReplaced += dice[i].sixesReplaced;
+    seatDice[i].id = ids[i];
+    seatDice[i].fairness = DiceFairness::Of(seatDice[i].faces);
+    for (std::size_t f = 0; f < 6; ++f) r.diceAll.faces[f] += seatDice[i].faces[f];
+    r.diceAll.sixesReplaced += seatDice[i].sixesReplaced;
   }
   r.diceAll.fairness = DiceFairness::Of(r.diceAll.faces);
-  r.dice = std::move(dice);
+  r.dice = std::move(seatDice);
   return r;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -24,6 +25,9 @@ struct RunConfig {
   int jobs = 1;
   /// The game's data folder during the matches; empty: none is named.
   std::string dataDir;
+  /// A worker that sends nothing for this long is taken for hung. A match takes well under a
+  /// second of wall time, a stuck one a few seconds, so this is far beyond a loaded machine.
+  double workerSilenceSeconds = 600.0;
 
   /// The workers a run uses: one per match at most, since each plays a range of them.
   int WorkersUsed() const {
@@ -37,7 +41,9 @@ struct Spread {
   double median = 0.0;
   double p95 = 0.0;
   /// Nothing for an empty sample: it has no mean, median or percentile.
-  static std::optional<Spread> Of(std::vector<double> values);
+  static std::optional<Spread> Of(const std::vector<double>& values);
+  /// The same from a sample kept as how often each value occurs.
+  static std::optional<Spread> OfCounts(const std::map<double, std::int64_t>& counts);
 };
 
 /// A share with its 95% Wilson score interval.
@@ -87,7 +93,7 @@ struct Report {
   std::vector<Dice> dice;
   Dice diceAll;
 
-  /// Sums up the records (in match order) of a run.
+  /// Sums up the records of a run.
   static Report From(const RunConfig& config, const std::vector<MatchRecord>& records,
                      double wallSeconds);
   nlohmann::json ToJson() const;
@@ -96,6 +102,30 @@ struct Report {
  private:
   nlohmann::json DiceJson() const;
   void PrintDiceTable(std::ostream& out) const;
+};
+
+/// The running sums of a report, fed one record at a time as the matches end, so that a run
+/// holds no record beyond the one at hand. The order of the records changes nothing.
+class ReportTally {
+ public:
+  explicit ReportTally(const RunConfig& config);
+  void Add(const MatchRecord& m);
+  std::int64_t Matches() const { return matches; }
+  std::int64_t Stuck() const { return stuck; }
+  Report Finish(double wallSeconds) const;
+
+ private:
+  RunConfig config;
+  std::vector<int> ids;
+  std::int64_t matches = 0;
+  std::int64_t stuck = 0;
+  std::int64_t completed = 0;
+  // How often each value came up: far fewer distinct values than matches.
+  std::map<double, std::int64_t> seconds, turns, moves;
+  /// [seat index][place − 1]
+  std::vector<std::vector<std::int64_t>> placeHits;
+  std::vector<std::int64_t> throws, drawn, shown, made, suffered;
+  std::vector<Report::Dice> dice;
 };
 
 }  // namespace brisquel::sim

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -14,6 +15,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Application.h"
@@ -31,6 +33,7 @@ struct Options {
   bool json = false;
   bool noTimeJump = false;
   std::int64_t stuckAfter = 4 * 3600;
+  std::int64_t workerSilence = 600;
   std::string records;
   std::string workerRange;
 };
@@ -110,6 +113,14 @@ class Progress {
   Progress(const Progress&) = delete;
   Progress& operator=(const Progress&) = delete;
 
+  /// A line of its own, below the bar when one is drawn.
+  void Say(const std::string& line) {
+    if (shown && drawn) std::fputs("\n", stderr);
+    drawn = false;
+    std::fprintf(stderr, "%s\n", line.c_str());
+    std::fflush(stderr);
+  }
+
   void Update(std::int64_t done) {
     if (!shown || total <= 0) return;
     int percent = static_cast<int>(100 * done / total);
@@ -171,10 +182,97 @@ int RunWorker(const Options& o) {
   return 0;
 }
 
+// Writes the records in match order while the workers send them back interleaved: the first
+// worker's go straight to the file, each other's to a scratch file of its own beside it, which
+// is appended in turn at the end. Nothing of the records is held in memory.
+class RecordsWriter {
+ public:
+  RecordsWriter(std::string name, std::ofstream& file, std::vector<sim::MatchRange> ranges)
+      : name(std::move(name)), file(file), ranges(std::move(ranges)) {
+    spools.resize(this->ranges.size(), nullptr);
+  }
+  ~RecordsWriter() {
+    for (std::FILE* f : spools)
+      if (f) std::fclose(f);
+  }
+  RecordsWriter(const RecordsWriter&) = delete;
+  RecordsWriter& operator=(const RecordsWriter&) = delete;
+
+  void Add(const sim::MatchRecord& r) {
+    if (!error.empty()) return;
+    std::string line = r.ToJson().dump() + '\n';
+    std::size_t j = RangeOf(r.match);
+    if (j == 0) {
+      file << line;
+      if (!file) Fail("cannot write the records to " + name);
+      return;
+    }
+    std::FILE* spool = Spool(j);
+    if (spool && std::fwrite(line.data(), 1, line.size(), spool) != line.size())
+      Fail("cannot write a scratch file of the records beside " + name);
+  }
+
+  // Empty when every record reached the file, else the line that says why not.
+  std::string Finish() {
+    for (std::FILE* spool : spools) {
+      if (!error.empty()) break;
+      if (!spool) continue;
+      errno = 0;
+      if (std::fflush(spool) != 0 || std::fseek(spool, 0, SEEK_SET) != 0) {
+        Fail("cannot read back a scratch file of the records beside " + name);
+        break;
+      }
+      char buf[65536];
+      while (std::size_t n = std::fread(buf, 1, sizeof buf, spool))
+        file.write(buf, static_cast<std::streamsize>(n));
+      if (std::ferror(spool)) Fail("cannot read back a scratch file of the records beside " + name);
+    }
+    errno = 0;
+    // Only closing tells whether the last buffered records reached the disk.
+    file.close();
+    if (error.empty() && file.fail()) Fail("cannot write the records to " + name);
+    return error;
+  }
+
+ private:
+  std::string name;
+  std::ofstream& file;
+  std::vector<sim::MatchRange> ranges;
+  std::vector<std::FILE*> spools;
+  std::string error;
+
+  std::size_t RangeOf(std::int64_t match) const {
+    auto after = std::upper_bound(
+        ranges.begin(), ranges.end(), match,
+        [](std::int64_t m, const sim::MatchRange& range) { return m < range.from; });
+    return after == ranges.begin() ? 0 : static_cast<std::size_t>(after - ranges.begin()) - 1;
+  }
+
+  std::FILE* Spool(std::size_t j) {
+    if (spools[j]) return spools[j];
+    // Beside the records, on the disk that is to hold them anyway; gone as soon as it is closed.
+    std::string path = name + ".part-XXXXXX";
+    errno = 0;
+    int fd = mkstemp(path.data());
+    if (fd >= 0) {
+      unlink(path.c_str());
+      spools[j] = fdopen(fd, "w+b");
+      if (!spools[j]) close(fd);
+    }
+    if (!spools[j]) Fail("cannot make a scratch file of the records beside " + name);
+    return spools[j];
+  }
+
+  void Fail(const std::string& what) {
+    if (error.empty()) error = Failure(what);
+  }
+};
+
 int Run(Options o) {
   o.run.match.firstRandom = o.first == "random";
   o.run.match.timeJump = !o.noTimeJump;
   o.run.match.maxGameSeconds = static_cast<double>(o.stuckAfter);
+  o.run.workerSilenceSeconds = static_cast<double>(o.workerSilence);
   if (!o.run.dataDir.empty()) {
     // Made if missing, as for the game; the workers are given the same absolute folder.
     o.run.dataDir = engine::ResolveDataDir(o.run.dataDir).string();
@@ -183,6 +281,7 @@ int Run(Options o) {
   if (!o.workerRange.empty()) return RunWorker(o);
   // The records file is opened first: a name that cannot be written fails before the matches.
   std::ofstream recordsFile;
+  std::unique_ptr<RecordsWriter> writer;
   if (!o.records.empty()) {
     errno = 0;
     recordsFile.open(o.records, std::ios::binary | std::ios::trunc);
@@ -190,27 +289,32 @@ int Run(Options o) {
       std::cerr << Failure("cannot write the records to " + o.records) << '\n';
       return 1;
     }
+    writer = std::make_unique<RecordsWriter>(o.records, recordsFile, sim::WorkerRanges(o.run));
   }
   auto started = std::chrono::steady_clock::now();
-  std::vector<sim::MatchRecord> records;
+  sim::ReportTally tally(o.run);
+  int failedWorkers = 0;
   {
     Progress bar(o.run.matches);
-    records =
-        sim::RunMatches(o.run, "/proc/self/exe", [&bar](std::int64_t done) { bar.Update(done); });
+    sim::RunListener listener;
+    listener.record = [&](const sim::MatchRecord& r) {
+      tally.Add(r);
+      if (writer) writer->Add(r);
+    };
+    listener.progress = [&bar](std::int64_t done) { bar.Update(done); };
+    listener.failure = [&bar](const std::string& line) { bar.Say("brisquel simulate: " + line); };
+    failedWorkers = sim::RunMatches(o.run, "/proc/self/exe", listener);
   }
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   int code = 0;
-  if (!o.records.empty()) {
-    errno = 0;
-    for (const sim::MatchRecord& r : records) recordsFile << r.ToJson().dump() << '\n';
-    // Only closing tells whether the last buffered records reached the disk.
-    recordsFile.close();
-    if (recordsFile.fail()) {
-      std::cerr << Failure("cannot write the records to " + o.records) << '\n';
+  if (writer) {
+    std::string error = writer->Finish();
+    if (!error.empty()) {
+      std::cerr << error << '\n';
       code = 1;
     }
   }
-  sim::Report report = sim::Report::From(o.run, records, wall);
+  sim::Report report = tally.Finish(wall);
   errno = 0;
   if (o.json)
     std::cout << report.ToJson().dump() << '\n';
@@ -229,6 +333,11 @@ int Run(Options o) {
       std::cerr << o.stuckAfter << " s";
     std::cerr << " of game time\n";
     code = 1;
+  }
+  if (failedWorkers > 0) {
+    std::cerr << "brisquel simulate: " << failedWorkers << " worker(s) failed; the report covers "
+              << "the " << report.matches << " of " << o.run.matches << " matches that came back\n";
+    code = 2;
   }
   return code;
 }
@@ -261,6 +370,9 @@ void AddSimulateCommand(CLI::App& cli) {
       ->check(OneOf("--first", {"seat1", "random"}));
   sub->add_option("--jobs", run.jobs, "Worker processes (at most one per match is used)")
       ->transform(WholeNumber("--jobs", 1, kMaxJobs));
+  sub->add_option("--worker-silence", options->workerSilence,
+                  "Seconds a worker may send nothing before it counts as hung")
+      ->transform(WholeNumber<Int64>("--worker-silence", 1, 86400));
   sub->add_flag("--json", options->json, "The report as one JSON object");
   sub->add_option("--records", options->records, "Write one JSON line per match to FILE")
       ->check(NonEmpty("--records", "a file name"));

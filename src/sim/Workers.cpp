@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
@@ -49,117 +50,233 @@ void PlayRange(const RunConfig& config, std::int64_t from, std::int64_t count,
   }
 }
 
+std::vector<MatchRange> WorkerRanges(const RunConfig& config) {
+  int jobs = config.WorkersUsed();
+  std::vector<MatchRange> ranges;
+  for (int j = 0; j < jobs; ++j) {
+    std::int64_t from = config.matches * j / jobs;
+    std::int64_t to = config.matches * (j + 1) / jobs;
+    ranges.push_back({from, to - from});
+  }
+  return ranges;
+}
+
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 struct Worker {
+  int number = 0;
+  MatchRange range;
   pid_t pid = -1;
   int fd = -1;
   std::string pending;
+  std::int64_t received = 0;
+  Clock::time_point heard;
+  /// Why it was stopped, when the parent stopped it.
+  std::string stopped;
+  bool reaped = false;
+  int status = 0;
 };
 
-Worker Spawn(const std::string& executable, const std::vector<std::string>& args) {
+void Spawn(Worker& w, const std::string& executable, const std::vector<std::string>& args) {
   int pipeFd[2];
-  if (pipe(pipeFd) != 0) throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
+  // Close-on-exec, so that no worker holds another's pipe open; dup2 clears it for stdout.
+  if (pipe2(pipeFd, O_CLOEXEC) != 0)
+    throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
   std::vector<std::string> argv = {executable};
   argv.insert(argv.end(), args.begin(), args.end());
   std::vector<char*> raw;
   for (auto& a : argv) raw.push_back(a.data());
   raw.push_back(nullptr);
   pid_t pid = fork();
-  if (pid < 0) throw std::runtime_error(std::string("fork: ") + std::strerror(errno));
-  if (pid == 0) {
-    dup2(pipeFd[1], STDOUT_FILENO);
+  if (pid < 0) {
+    int error = errno;
     close(pipeFd[0]);
     close(pipeFd[1]);
+    throw std::runtime_error(std::string("fork: ") + std::strerror(error));
+  }
+  if (pid == 0) {
+    dup2(pipeFd[1], STDOUT_FILENO);
     execv(executable.c_str(), raw.data());
     _exit(127);
   }
   close(pipeFd[1]);
-  fcntl(pipeFd[0], F_SETFD, FD_CLOEXEC);
-  return {pid, pipeFd[0], {}};
+  w.pid = pid;
+  w.fd = pipeFd[0];
+  w.heard = Clock::now();
 }
 
-// Reads what the worker has written; whole lines become records. False at end of output.
-bool Drain(Worker& w, std::vector<MatchRecord>& out) {
+std::string Name(const Worker& w) {
+  std::string last = std::to_string(w.range.from + w.range.count - 1);
+  return "worker " + std::to_string(w.number) + " (pid " + std::to_string(w.pid) + ", matches " +
+         std::to_string(w.range.from) + " to " + last + ")";
+}
+
+std::string Done(const Worker& w) {
+  return std::to_string(w.received) + " of " + std::to_string(w.range.count) + " matches";
+}
+
+// Reads what the worker has written; whole lines become records. False at the end of its
+// output, or when it sent a line that is no record (it is then stopped).
+bool Drain(Worker& w, const RunListener& listener) {
   char buf[65536];
   ssize_t n = read(w.fd, buf, sizeof buf);
-  if (n < 0 && errno == EINTR) return true;
+  if (n < 0 && (errno == EINTR || errno == EAGAIN)) return true;
   if (n <= 0) return false;
+  w.heard = Clock::now();
   w.pending.append(buf, static_cast<std::size_t>(n));
   std::size_t start = 0;
   for (std::size_t nl; (nl = w.pending.find('\n', start)) != std::string::npos; start = nl + 1) {
-    out.push_back(
-        MatchRecord::FromJson(nlohmann::json::parse(w.pending.substr(start, nl - start))));
+    MatchRecord record;
+    try {
+      record = MatchRecord::FromJson(nlohmann::json::parse(w.pending.substr(start, nl - start)));
+    } catch (const std::exception&) {
+      w.stopped = "sent a line that is not a match record after " + Done(w);
+      return false;
+    }
+    if (record.match != w.range.from + w.received) {
+      w.stopped = "sent match " + std::to_string(record.match) + " where match " +
+                  std::to_string(w.range.from + w.received) + " was due";
+      return false;
+    }
+    ++w.received;
+    if (listener.record) listener.record(record);
   }
   w.pending.erase(0, start);
   return true;
 }
 
+void Close(Worker& w) {
+  if (w.fd >= 0) close(w.fd);
+  w.fd = -1;
+}
+
+// SIGKILL, not SIGTERM: a stopped process only takes SIGKILL before it is continued.
+void Kill(Worker& w) {
+  Close(w);
+  if (!w.reaped) {
+    kill(w.pid, SIGKILL);
+    waitpid(w.pid, &w.status, 0);
+    w.reaped = true;
+  }
+}
+
+bool Reap(Worker& w, bool block) {
+  if (w.reaped) return true;
+  pid_t got = waitpid(w.pid, &w.status, block ? 0 : WNOHANG);
+  if (got == w.pid || (got < 0 && errno == ECHILD)) w.reaped = true;
+  return w.reaped;
+}
+
+// Empty for a worker that played its whole range and exited cleanly.
+std::string Verdict(const Worker& w) {
+  if (!w.stopped.empty()) return Name(w) + " " + w.stopped + "; it was killed";
+  if (WIFSIGNALED(w.status)) {
+    int sig = WTERMSIG(w.status);
+    const char* what = strsignal(sig);
+    return Name(w) + " was killed by signal " + std::to_string(sig) + " (" +
+           (what ? what : "unknown") + ") after " + Done(w);
+  }
+  if (WIFEXITED(w.status) && WEXITSTATUS(w.status) != 0) {
+    return Name(w) + " exited with code " + std::to_string(WEXITSTATUS(w.status)) + " after " +
+           Done(w);
+  }
+  if (w.received != w.range.count) return Name(w) + " ended after " + Done(w);
+  return {};
+}
+
 }  // namespace
 
-std::vector<MatchRecord> RunMatches(const RunConfig& config, const std::string& executable,
-                                    const std::function<void(std::int64_t)>& progress) {
-  std::vector<MatchRecord> records;
-  records.reserve(static_cast<std::size_t>(std::max<std::int64_t>(config.matches, 0)));
+int RunMatches(const RunConfig& config, const std::string& executable,
+               const RunListener& listener) {
+  std::int64_t back = 0;
   int jobs = config.WorkersUsed();
   if (jobs <= 1) {
     PlayRange(config, 0, config.matches, [&](const MatchRecord& r) {
-      records.push_back(r);
-      if (progress) progress(static_cast<std::int64_t>(records.size()));
+      if (listener.record) listener.record(r);
+      if (listener.progress) listener.progress(++back);
     });
-    return records;
+    return 0;
   }
-  std::vector<Worker> workers;
-  for (int j = 0; j < jobs; ++j) {
-    std::int64_t from = config.matches * j / jobs;
-    std::int64_t to = config.matches * (j + 1) / jobs;
-    workers.push_back(Spawn(executable, WorkerArguments(config, from, to - from)));
-  }
-  std::size_t open = workers.size();
+  const auto silence = std::chrono::duration_cast<Clock::duration>(
+      std::chrono::duration<double>(config.workerSilenceSeconds));
+  std::vector<Worker> workers(static_cast<std::size_t>(jobs));
+  std::vector<MatchRange> ranges = WorkerRanges(config);
+  int failed = 0;
+  auto fail = [&](const Worker& w) {
+    std::string line = Verdict(w);
+    if (line.empty()) return;
+    ++failed;
+    if (listener.failure) listener.failure(line);
+  };
   try {
-    while (open > 0) {
+    for (std::size_t j = 0; j < workers.size(); ++j) {
+      workers[j].number = static_cast<int>(j) + 1;
+      workers[j].range = ranges[j];
+      Spawn(workers[j], executable, WorkerArguments(config, ranges[j].from, ranges[j].count));
+    }
+    for (;;) {
       std::vector<pollfd> fds;
       std::vector<Worker*> owners;
+      bool waiting = false;
+      Clock::time_point now = Clock::now();
+      Clock::duration wait = silence;
       for (Worker& w : workers) {
+        if (w.reaped) continue;
+        waiting = true;
+        wait = std::min(wait, std::max(Clock::duration::zero(), w.heard + silence - now));
         if (w.fd < 0) continue;
         fds.push_back({w.fd, POLLIN, 0});
         owners.push_back(&w);
       }
-      if (poll(fds.data(), fds.size(), -1) < 0) {
+      if (!waiting) break;
+      // A worker that closed its output is soon gone: look again shortly, not at its silence.
+      if (fds.size() < static_cast<std::size_t>(std::count_if(workers.begin(), workers.end(),
+                                                              [](auto& w) { return !w.reaped; })))
+        wait = std::min<Clock::duration>(wait, std::chrono::milliseconds(10));
+      auto ms = std::chrono::ceil<std::chrono::milliseconds>(wait).count();
+      if (poll(fds.data(), fds.size(), static_cast<int>(std::min<long long>(ms, 1 << 30))) < 0) {
         if (errno == EINTR) continue;
         throw std::runtime_error(std::string("poll: ") + std::strerror(errno));
       }
+      std::int64_t before = back;
       for (std::size_t i = 0; i < fds.size(); ++i) {
         if (fds[i].revents == 0) continue;
-        if (!Drain(*owners[i], records)) {
-          close(owners[i]->fd);
-          owners[i]->fd = -1;
-          --open;
+        Worker& w = *owners[i];
+        std::int64_t had = w.received;
+        bool open = Drain(w, listener);
+        back += w.received - had;
+        if (!w.stopped.empty()) {
+          Kill(w);
+          fail(w);
+        } else if (!open) {
+          Close(w);
         }
       }
-      if (progress) progress(static_cast<std::int64_t>(records.size()));
+      now = Clock::now();
+      for (Worker& w : workers) {
+        if (w.reaped) continue;
+        if (w.fd < 0 && Reap(w, false)) {
+          fail(w);
+          continue;
+        }
+        if (now - w.heard >= silence) {
+          w.stopped = "sent nothing for " +
+                      std::to_string(std::llround(config.workerSilenceSeconds)) + " s after " +
+                      Done(w);
+          Kill(w);
+          fail(w);
+        }
+      }
+      if (back != before && listener.progress) listener.progress(back);
     }
   } catch (...) {
-    for (Worker& w : workers) {
-      if (w.fd >= 0) close(w.fd);
-      kill(w.pid, SIGTERM);
-      waitpid(w.pid, nullptr, 0);
-    }
+    for (Worker& w : workers)
+      if (w.pid > 0) Kill(w);
     throw;
   }
-  bool failed = false;
-  for (Worker& w : workers) {
-    int status = 0;
-    waitpid(w.pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) failed = true;
-  }
-  if (failed || static_cast<std::int64_t>(records.size()) != config.matches) {
-    throw std::runtime_error("a simulation worker failed (" + std::to_string(records.size()) +
-                             " of " + std::to_string(config.matches) + " matches came back)");
-  }
-  std::sort(records.begin(), records.end(),
-            [](const MatchRecord& a, const MatchRecord& b) { return a.match < b.match; });
-  return records;
+  return failed;
 }
 
 }  // namespace brisquel::sim

@@ -1,7 +1,17 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -60,6 +70,9 @@ TEST(SimulateCommandTest, BadOptionValuesAreUsageErrors) {
       {"--matches 1 --first seat2", "--first"},
       {"--matches 1 --records ''", "--records"},
       {"--matches 1 --data-dir ''", "--data-dir"},
+      {"--matches 2 --jobs 2 --worker-silence 0", "--worker-silence"},
+      {"--matches 2 --jobs 2 --worker-silence 86401", "--worker-silence"},
+      {"--matches 2 --jobs 2 --worker-silence 1.5", "--worker-silence"},
       {"--worker-range 99999999999999999999:1", "--worker-range"},
       {"--worker-range 9223372036854775807:1", "--worker-range"},
       {"--worker-range 0:99999999999", "--worker-range"},
@@ -189,6 +202,100 @@ TEST(SimulateCommandTest, AReportOrRecordsThatCannotBeWrittenFailTheRun) {
     EXPECT_EQ(ran.exitCode, 1) << ran.err;
     EXPECT_EQ(Lines(ran.err), 1u) << ran.err;
     EXPECT_NE(ran.err.find(c.said), std::string::npos) << ran.err;
+  }
+}
+
+// The children of `parent` that are simulation workers, from the process table.
+std::vector<pid_t> Workers(pid_t parent) {
+  std::vector<pid_t> found;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::string stat = cli::ReadFile(entry.path() / "stat");
+    auto close = stat.rfind(')');
+    if (close == std::string::npos) continue;
+    int ppid = 0;
+    char state = 0;
+    if (std::sscanf(stat.c_str() + close + 1, " %c %d", &state, &ppid) != 2) continue;
+    if (ppid != parent) continue;
+    if (cli::ReadFile(entry.path() / "cmdline").find("--worker-range") == std::string::npos)
+      continue;
+    found.push_back(static_cast<pid_t>(std::stol(name)));
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+TEST(SimulateCommandTest, AWorkerStoppedOrKilledMidRunFailsTheRunWithWhatCameBack) {
+  REQUIRE_GAME_BINARY();
+  struct Case {
+    int signal;
+    const char* said;
+  };
+  const Case cases[] = {
+      {SIGSTOP, "sent nothing for 3 s after "},
+      {SIGKILL, "was killed by signal 9"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.said);
+    testsupport::TempDir dir;
+    std::string out = (dir.path / "out").string(), err = (dir.path / "err").string();
+    std::string bin = cli::GameBinary().string();
+    std::string records = (dir.path / "records").string();
+    std::vector<std::string> args = {
+        bin, "simulate", "--matches", "40",    "--seats",          "2", "--jobs",
+        "2", "--json",   "--records", records, "--worker-silence", "3"};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t run = -1;
+    ASSERT_EQ(posix_spawn(&run, bin.c_str(), &files, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&files);
+    // The first worker, once it runs the game binary: its twenty matches are still ahead.
+    pid_t victim = -1;
+    auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (victim < 0 && std::chrono::steady_clock::now() < give_up) {
+      if (waitpid(run, nullptr, WNOHANG) == run) {
+        run = -1;
+        break;
+      }
+      std::vector<pid_t> workers = Workers(run);
+      if (!workers.empty()) victim = workers.front();
+      sched_yield();
+    }
+    ASSERT_GT(victim, 0) << "no worker was seen";
+    ASSERT_EQ(kill(victim, c.signal), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(run, &status, 0), run);
+    bool gone = kill(victim, 0) == -1 && errno == ESRCH;
+    if (!gone) kill(victim, SIGKILL);
+    EXPECT_TRUE(gone) << "the stopped worker was left behind";
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    std::string said = cli::ReadFile(err);
+    EXPECT_NE(said.find("worker 1 (pid " + std::to_string(victim) + ", matches 0 to 19) "),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find(c.said), std::string::npos) << said;
+    // The other worker's twenty matches, and whatever the failed one sent before it failed.
+    nlohmann::json report = nlohmann::json::parse(cli::ReadFile(out));
+    EXPECT_GE(report["matches"], 20);
+    EXPECT_LT(report["matches"], 40);
+    EXPECT_NE(said.find("the " + report["matches"].dump() + " of 40 matches that came back"),
+              std::string::npos)
+        << said;
+    // The records of those matches, still in match order.
+    std::ifstream lines(records);
+    std::vector<std::int64_t> order;
+    for (std::string line; std::getline(lines, line);)
+      order.push_back(nlohmann::json::parse(line)["match"].get<std::int64_t>());
+    EXPECT_EQ(static_cast<int>(order.size()), report["matches"].get<int>());
+    EXPECT_TRUE(std::is_sorted(order.begin(), order.end()));
+    EXPECT_EQ(order.back(), 39) << "the second worker's matches are there";
   }
 }
 
