@@ -52,6 +52,46 @@ TEST(SimTest, TheClockJumpChangesNothingInTheRecords) {
   }
 }
 
+// Whatever the seats, the rule set, the speed and the first seat, and on a scene reused from
+// match to match as the workers play them, jumping the clock leaves every record as stepping
+// every frame does, down to the faces drawn.
+TEST(SimTest, TheClockJumpChangesNoRecordOfAnySetUp) {
+  struct SetUp {
+    int seats;
+    int rules;
+    bool flash;
+    bool firstRandom;
+  };
+  const SetUp table[] = {
+      {2, 1, false, false}, {2, 2, true, true}, {2, 3, false, true}, {3, 1, true, false},
+      {3, 2, false, true},  {3, 3, true, true}, {4, 1, false, true}, {4, 2, true, false},
+      {4, 3, false, false}, {4, 3, true, true},
+  };
+  std::uint64_t seed = 31;
+  for (const SetUp& s : table) {
+    MatchConfig jumping;
+    jumping.seats = s.seats;
+    jumping.rules = s.rules;
+    jumping.flash = s.flash;
+    jumping.firstRandom = s.firstRandom;
+    MatchConfig stepping = jumping;
+    stepping.timeJump = false;
+    // One game per process at a time: the stepped matches first, then the reused scene's.
+    std::vector<std::string> stepped;
+    for (int i = 0; i < 2; ++i) {
+      stepped.push_back(PlayMatch(stepping, seed + i, i).ToWireJson().dump());
+    }
+    MatchTable reused(jumping);
+    for (int i = 0; i < 2; ++i) {
+      SCOPED_TRACE(std::to_string(s.seats) + " seats, rules " + std::to_string(s.rules) +
+                   (s.flash ? ", flash" : "") + (s.firstRandom ? ", random first" : "") +
+                   ", seed " + std::to_string(seed + i));
+      EXPECT_EQ(reused.Play(seed + i, i).ToWireJson().dump(), stepped[static_cast<std::size_t>(i)]);
+    }
+    seed += 2;
+  }
+}
+
 TEST(SimTest, AnyMatchOfARunPlaysAgainFromItsOwnSeed) {
   RunConfig run;
   run.match.seats = 2;
