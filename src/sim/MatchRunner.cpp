@@ -20,6 +20,7 @@
 #include "engine/prefs/PrefsStore.h"
 #include "engine/prefs/PrefsValues.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/UiInput.h"
 #include "rules/DiceReport.h"
 #include "rules/Pin.h"
@@ -141,7 +142,13 @@ class Match {
 
     Player* first = FirstSeat();
     engine::GameObject* die = first->DiceObject();
-    host->input().Queue([die](engine::Scene&) { engine::UiInput::Click(*die); });
+    // The tap that UiInput::Click gives, but for its walk of the whole scene for a text field in
+    // editing to close: nothing types in a simulated match.
+    host->input().Queue([die](engine::Scene&) {
+      engine::Selectable* target =
+          die->activeInHierarchy() ? engine::UiInput::HandlerOf(*die) : nullptr;
+      if (target && target->IsInteractable()) target->OnPointerClick(die->Position());
+    });
     host->RunFrames(1);
     double start = engine::Time::time;
     if (config.flash) {
