@@ -15,6 +15,7 @@
 #include "engine/Audio.h"
 #include "engine/Input.h"
 #include "engine/Random.h"
+#include "engine/headless/HeadlessHost.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
@@ -40,6 +41,15 @@ double ParseNumber(const std::string& word, const char* what) {
   } catch (const std::exception&) {
   }
   throw ScriptError(std::string("not a number for ") + what + ": " + word);
+}
+
+// A span of game time for advance and settle: from 0 to what one run of the host takes.
+double ParseSeconds(const std::string& word) {
+  double s = ParseNumber(word, "seconds");
+  if (s < 0) throw ScriptError("seconds must not be negative");
+  if (s > engine::headless::HeadlessHost::kMaxSeconds)
+    throw ScriptError("seconds must be at most 1000000000: " + word);
+  return s;
 }
 
 long ParseInteger(const std::string& word, const char* what) {
@@ -372,12 +382,8 @@ void ScriptRunner::RegisterCommands() {
                          0, 0, "restart"};
   commands["pause"] = {[this](auto& a, auto&) { Started().Pause(ParseOnOff(a[0])); }, 1, 1,
                        "pause on|off"};
-  commands["advance"] = {[this](auto& a, auto&) {
-                           double s = ParseNumber(a[0], "seconds");
-                           if (s < 0) throw ScriptError("seconds must not be negative");
-                           Started().Advance(s);
-                         },
-                         1, 1, "advance SECONDS"};
+  commands["advance"] = {[this](auto& a, auto&) { Started().Advance(ParseSeconds(a[0])); }, 1, 1,
+                         "advance SECONDS"};
   commands["frames"] = {[this](auto& a, auto&) {
                           long n = ParseInteger(a[0], "frames");
                           if (n < 0) throw ScriptError("frames must not be negative");
@@ -540,8 +546,7 @@ void ScriptRunner::RegisterCommands() {
       1, 1, "key back|space"};
   commands["settle"] = {
       [this](auto& a, auto&) {
-        double max = a.empty() ? 600.0 : ParseNumber(a[0], "seconds");
-        if (max < 0) throw ScriptError("seconds must not be negative");
+        double max = a.empty() ? 600.0 : ParseSeconds(a[0]);
         App& running = Started();
         if (running.Paused()) throw ScriptError("the app is in the background");
         auto& scene = running.GetScene();

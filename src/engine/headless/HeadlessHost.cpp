@@ -1,6 +1,8 @@
 #include "engine/headless/HeadlessHost.h"
 
 #include <cmath>
+#include <stdexcept>
+#include <string>
 
 #include "engine/MainThread.h"
 #include "engine/Time.h"
@@ -35,12 +37,22 @@ void HeadlessHost::RunFrames(long n) {
   for (long i = 0; i < n;) i += Step(n - i);
 }
 
+static_assert(HeadlessHost::kMaxSeconds / static_cast<double>(HeadlessHost::kFrameSeconds) < 1e18);
+
+long HeadlessHost::FramesIn(double seconds) {
+  // Also false for NaN.
+  if (!(seconds >= 0.0 && seconds <= kMaxSeconds)) {
+    throw std::out_of_range("a span of " + std::to_string(seconds) + " s is not from 0 to 1e9 s");
+  }
+  return std::lround(seconds / static_cast<double>(kFrameSeconds));
+}
+
 void HeadlessHost::Advance(double seconds) {
-  RunFrames(std::lround(seconds / static_cast<double>(kFrameSeconds)));
+  RunFrames(FramesIn(seconds));
 }
 
 bool HeadlessHost::RunUntil(const std::function<bool()>& done, double maxSeconds) {
-  long maxFrames = std::lround(maxSeconds / static_cast<double>(kFrameSeconds));
+  long maxFrames = FramesIn(maxSeconds);
   // The condition may read the clock: it is asked after every frame, jumped or run.
   for (long i = 0; i < maxFrames; i += Step(1)) {
     if (done()) return true;

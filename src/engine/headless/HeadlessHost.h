@@ -35,6 +35,13 @@ class ScriptedPresenter : public FramePresenter {
 class HeadlessHost {
  public:
   static constexpr float kFrameSeconds = 1.0f / 60.0f;
+  /// The longest span one Advance or RunUntil takes: about 31 years of game time, far beyond any
+  /// match; its frame count fits a long and the clock's resolution there is far below a frame.
+  static constexpr double kMaxSeconds = 1e9;
+
+  /// The whole frames in `seconds` (rounded); throws std::out_of_range unless `seconds` is from
+  /// 0 to kMaxSeconds, so that no span is turned into a count it cannot hold.
+  static long FramesIn(double seconds);
 
   explicit HeadlessHost(Scene& scene);
   ~HeadlessHost();
@@ -42,9 +49,10 @@ class HeadlessHost {
   HeadlessHost& operator=(const HeadlessHost&) = delete;
 
   void RunFrames(long n);
-  /// Runs frames for `seconds` of the virtual clock (rounded to whole frames).
+  /// Runs frames for `seconds` of the virtual clock (rounded to whole frames; see FramesIn).
   void Advance(double seconds);
-  /// Runs frames until `done` holds or `maxSeconds` have passed; true when it held.
+  /// Runs frames until `done` holds or `maxSeconds` have passed (see FramesIn); true when it
+  /// held.
   bool RunUntil(const std::function<bool()>& done, double maxSeconds);
 
   /// When on, frames in which nothing would happen only advance the clock (same increments, so
