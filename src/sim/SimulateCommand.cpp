@@ -259,6 +259,8 @@ class RecordsWriter {
       spools[j] = fdopen(fd, "w+b");
       if (!spools[j]) close(fd);
     }
+    // A pipe or a device (/dev/stdout, /dev/fd/N) has no folder to hold one.
+    if (!spools[j]) spools[j] = std::tmpfile();
     if (!spools[j]) Fail("cannot make a scratch file of the records beside " + name);
     return spools[j];
   }

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -203,6 +204,20 @@ TEST(SimulateCommandTest, AReportOrRecordsThatCannotBeWrittenFailTheRun) {
     EXPECT_EQ(Lines(ran.err), 1u) << ran.err;
     EXPECT_NE(ran.err.find(c.said), std::string::npos) << ran.err;
   }
+}
+
+// The records of later workers wait in a scratch file; a device or pipe has no folder for one.
+TEST(SimulateCommandTest, RecordsOfSeveralWorkersReachAPipeInMatchOrder) {
+  REQUIRE_GAME_BINARY();
+  cli::Ran ran =
+      RunBrisquel("simulate --matches 5 --seats 2 --jobs 3 --json --records /dev/stdout");
+  ASSERT_EQ(ran.exitCode, 0) << ran.err;
+  std::istringstream lines(ran.out);
+  std::vector<nlohmann::json> got;
+  for (std::string line; std::getline(lines, line);) got.push_back(nlohmann::json::parse(line));
+  ASSERT_EQ(got.size(), 6u) << ran.out;
+  for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(got[i]["match"], i);
+  EXPECT_EQ(got[5]["matches"], 5);
 }
 
 // The children of `parent` that are simulation workers, from the process table.
