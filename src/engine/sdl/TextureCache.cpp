@@ -91,29 +91,68 @@ TextureCache::Texture TextureCache::MakeScaled(const Texture& from, int width, i
 }
 
 const TextureCache::Texture* TextureCache::ScaledTo(const Handle<Sprite>& sprite, int width,
-                                                    int height, bool& made) {
-  made = false;
+                                                    int height, bool& madeNow) {
+  madeNow = false;
   if (!scaledCopies || !sprite || width <= 0 || height <= 0) return nullptr;
   auto it = entries.find(sprite->file.string());
   if (it == entries.end() || !it->second.texture.texture) return nullptr;
   Entry& e = it->second;
-  if (e.scaled.texture && e.scaled.width == width && e.scaled.height == height) return &e.scaled;
+  auto size = std::find_if(e.scaled.begin(), e.scaled.end(), [&](const Scaled& s) {
+    return s.copy.width == width && s.copy.height == height;
+  });
+  if (size != e.scaled.end() && size->copy.texture) {
+    size->lastUse = now;
+    return &size->copy;
+  }
+  if (!copiesAllowed) return nullptr;
   // Kept frames repaint a picture only where something changed, so asks of one size may be
-  // frames apart; a size that changes every time (a picture growing) gets no copies.
-  bool steady = e.askedWidth == width && e.askedHeight == height;
-  e.askedWidth = width;
-  e.askedHeight = height;
-  if (!steady || !copiesAllowed) return nullptr;
-  if (e.scaled.texture) SDL_DestroyTexture(e.scaled.texture);
-  e.scaled = MakeScaled(e.texture, width, height);
-  made = true;
-  return e.scaled.texture ? &e.scaled : nullptr;
+  // frames apart; a size asked for only once (a picture growing) gets no copy.
+  if (size == e.scaled.end()) {
+    if (e.scaled.size() >= kMaxSizes) {
+      auto oldest =
+          std::min_element(e.scaled.begin(), e.scaled.end(),
+                           [](const Scaled& a, const Scaled& b) { return a.lastUse < b.lastUse; });
+      Drop(*oldest);
+      e.scaled.erase(oldest);
+    }
+    Scaled asked;
+    asked.copy.width = width;
+    asked.copy.height = height;
+    asked.lastUse = now;
+    e.scaled.push_back(asked);
+    return nullptr;
+  }
+  size->lastUse = now;
+  bool extra = std::any_of(e.scaled.begin(), e.scaled.end(),
+                           [](const Scaled& s) { return s.copy.texture != nullptr; });
+  long long pixels = static_cast<long long>(width) * height;
+  if (extra && scaledPixels + pixels > kMaxExtraPixels) return nullptr;
+  size->copy = MakeScaled(e.texture, width, height);
+  madeNow = true;
+  if (!size->copy.texture) {
+    size->copy.width = width;
+    size->copy.height = height;
+    return nullptr;
+  }
+  ++made;
+  size->extra = extra;
+  if (extra) scaledPixels += pixels;
+  return &size->copy;
+}
+
+void TextureCache::Drop(Scaled& s) {
+  if (!s.copy.texture) return;
+  SDL_DestroyTexture(s.copy.texture);
+  s.copy.texture = nullptr;
+  if (s.extra) scaledPixels -= static_cast<long long>(s.copy.width) * s.copy.height;
+  s.extra = false;
 }
 
 void TextureCache::Free(Entry& e) {
   if (e.texture.texture) SDL_DestroyTexture(e.texture.texture);
-  if (e.scaled.texture) SDL_DestroyTexture(e.scaled.texture);
-  e.texture = e.scaled = {};
+  for (Scaled& s : e.scaled) Drop(s);
+  e.texture = {};
+  e.scaled.clear();
 }
 
 void TextureCache::Touch(const std::string& file, std::uint64_t frame) {
@@ -131,15 +170,22 @@ void TextureCache::Sweep(std::uint64_t frame) {
     if (users.empty() || idle) {
       Free(it->second);
       it = entries.erase(it);
-    } else {
-      ++it;
+      continue;
     }
+    std::erase_if(it->second.scaled, [&](Scaled& s) {
+      if (frame <= s.lastUse + kIdleFrames) return false;
+      Drop(s);
+      return true;
+    });
+    ++it;
   }
 }
 
 std::size_t TextureCache::ScaledCopies() const {
-  return static_cast<std::size_t>(std::count_if(
-      entries.begin(), entries.end(), [](auto& e) { return e.second.scaled.texture != nullptr; }));
+  return static_cast<std::size_t>(std::count_if(entries.begin(), entries.end(), [](auto& e) {
+    return std::any_of(e.second.scaled.begin(), e.second.scaled.end(),
+                       [](const Scaled& s) { return s.copy.texture != nullptr; });
+  }));
 }
 
 void TextureCache::Clear() {

@@ -21,8 +21,11 @@ namespace engine::sdl {
 ///
 /// Pictures without transparent pixels are kept opaque, in the window's own pixel format, so that
 /// copying them needs no blending. For the software renderer, which scales every pixel of every
-/// frame on the CPU, a picture drawn at the same size twice running also gets a copy scaled
-/// to that size once, with filtering, which is then copied pixel for pixel.
+/// frame on the CPU, a picture drawn at the same size twice also gets a copy scaled to that size
+/// once, with filtering, which is then copied pixel for pixel. A picture keeps copies at up to
+/// `kMaxSizes` sizes (one drawn at two sizes, or pulsing between a few, is not scaled again and
+/// again); all copies but each picture's latest share `kMaxExtraPixels`, and one not drawn for
+/// `kIdleFrames` frames is dropped.
 class TextureCache {
  public:
   TextureCache(SDL_Renderer* renderer, bool keepScaledCopies)
@@ -42,7 +45,7 @@ class TextureCache {
   /// The sprite's texture, or null when its file does not load.
   const Texture* Get(const Handle<Sprite>& sprite);
   /// The whole of `sprite`'s texture scaled to `width` x `height`, when that size is kept (or was
-  /// the size asked for last time too, and is made now); null otherwise. Making one changes the
+  /// asked for before, and is made now); null otherwise. Making one changes the
   /// render target for a moment: `made` tells the caller to set its clip rectangle again.
   const Texture* ScaledTo(const Handle<Sprite>& sprite, int width, int height, bool& made);
   /// Whether ScaledTo may make copies now (not while a capture draws at a size of its own).
@@ -59,18 +62,28 @@ class TextureCache {
   std::size_t size() const { return entries.size(); }
   /// How many pictures have a scaled copy now.
   std::size_t ScaledCopies() const;
+  /// How many scaled copies have been made in all.
+  std::uint64_t CopiesMade() const { return made; }
+  static constexpr std::size_t kMaxSizes = 8;
+  static constexpr long long kMaxExtraPixels = 1 << 22;
   bool Holds(const std::string& file) const { return entries.count(file) > 0; }
 
  private:
+  // A size asked for: its copy is made when it is asked for again.
+  struct Scaled {
+    Texture copy;
+    std::uint64_t lastUse = 0;
+    // Counted in scaledPixels: made while the picture had a copy already.
+    bool extra = false;
+  };
   struct Entry {
     Texture texture;
-    Texture scaled;
-    int askedWidth = 0;
-    int askedHeight = 0;
+    std::vector<Scaled> scaled;
     std::uint64_t lastUse = 0;
     std::vector<std::weak_ptr<Sprite>> users;
   };
-  static void Free(Entry& e);
+  void Free(Entry& e);
+  void Drop(Scaled& s);
   Texture Load(const std::string& file) const;
   Texture MakeScaled(const Texture& from, int width, int height) const;
 
@@ -78,6 +91,8 @@ class TextureCache {
   bool scaledCopies;
   bool copiesAllowed = true;
   std::uint64_t now = 0;
+  std::uint64_t made = 0;
+  long long scaledPixels = 0;
   std::map<std::string, Entry> entries;
 };
 

@@ -11,9 +11,10 @@ namespace engine {
 namespace {
 void LayOut(GameObject& object, const engine::Rect& parentRect, bool activeOnly) {
   if (activeOnly && !object.activeSelf()) return;
-  // Children of an object without a rectangle anchor to a point at its origin.
+  // Children of an object without a rectangle anchor to a point at its origin. Below a canvas no
+  // canvas is a root one, so none drives its rectangle.
   engine::Rect own{};
-  if (auto* rt = object.GetComponent<RectTransform>()) own = rt->ApplyWithin(parentRect);
+  if (auto* rt = object.GetComponent<RectTransform>()) own = rt->ApplyBelowCanvas(parentRect);
   for (auto& child : object.children()) LayOut(*child, own, activeOnly);
 }
 }  // namespace

@@ -76,6 +76,10 @@ Vec2 RectTransform::LaidOutLocalPosition() const {
 
 engine::Rect RectTransform::ApplyWithin(const engine::Rect& parentRect) {
   if (drivenByCanvas()) return GetComponent<Canvas>()->LocalRect();
+  return ApplyBelowCanvas(parentRect);
+}
+
+engine::Rect RectTransform::ApplyBelowCanvas(const engine::Rect& parentRect) {
   GameObject& go = gameObject();
   Vec2 ref = AnchorReference(parentRect);
   if (MovedByTransform()) {

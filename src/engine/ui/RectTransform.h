@@ -60,6 +60,9 @@ class RectTransform : public Component {
   void Apply();
   /// Lays out this object inside `parentRect` (its parent's local rectangle); returns its own.
   engine::Rect ApplyWithin(const engine::Rect& parentRect);
+  /// As ApplyWithin, for an object known to lie below a canvas (so never driven by one): what a
+  /// canvas's layout of its whole tree calls, sparing a search of every object's components.
+  engine::Rect ApplyBelowCanvas(const engine::Rect& parentRect);
   /// The local position that layout gives this object, without writing it.
   Vec2 LaidOutLocalPosition() const;
   /// The local rectangle this object would have inside a parent of local rectangle `parentRect`.

@@ -232,6 +232,33 @@ TEST_F(RenderTest, PicturesLookTheSameFrameAfterFrame) {
   EXPECT_TRUE(ColourNear(AtCanvas(third, 150, 450), kGreen, 0));
 }
 
+TEST_F(RenderTest, APictureShownAtSeveralSizesKeepsACopyOfEach) {
+  // Two pairs of one picture at two sizes (a panel and its shadow, say): each size is scaled
+  // once, not again in every frame as the two sizes take turns.
+  Open(480, 800);
+  auto big = dir.path / "big.png";
+  sdltest::WritePng(big, 200, 200, [](int x, int y) -> std::uint32_t {
+    return (static_cast<std::uint32_t>(x) << 24) | (static_cast<std::uint32_t>(y) << 16) | 0xFF;
+  });
+  const std::vector<std::pair<float, float>> places{{0, 100}, {120, 100}, {0, 120}, {120, 120}};
+  for (std::size_t i = 0; i < places.size(); ++i) {
+    auto [x, size] = places[i];
+    Box(canvasObject, "p" + std::to_string(i), x, 200.0f * static_cast<float>(i / 2), size, size)
+        .AddComponent<Image>()
+        .sprite = SpriteFor(big, 200, 200);
+  }
+  auto first = Shot();
+  for (int i = 0; i < 4; ++i) Shot();
+  EXPECT_EQ(host->renderer().sprites().CopiesMade(), 2u);
+  auto last = Shot();
+  EXPECT_EQ(host->renderer().sprites().CopiesMade(), 2u);
+  int differ = 0;
+  for (std::size_t i = 0; i < first.pixels.size(); ++i) {
+    differ += ColourNear(first.pixels[i], last.pixels[i], 12) ? 0 : 1;
+  }
+  EXPECT_LE(differ, 40);
+}
+
 TEST_F(RenderTest, TurnedPicturesLookTheSameFromTheirCopies) {
   // A picture drawn turned the same way twice is then copied from a turned copy of its own:
   // it must look as drawing it turned does, faded, tinted, over colour or not.
