@@ -51,6 +51,8 @@ void GameManager::Init() {
 }
 
 void GameManager::LoadSettings() {
+  // A value outside its range reads as a fresh install's; say so once, where the store is read.
+  settings::LogOutOfRange();
   soundOn = settings::kSoundState.Get();
   firstRun = settings::kFirstRun.Get();
   coins = settings::kCoins.Get();
@@ -64,7 +66,8 @@ void GameManager::LoadSettings() {
       music->Play();
   }
   GAME_MODE = settings::kRules.Get();
-  // Only rule sets 1 to 3 exist; under any other value a CPU seat could never bring a pin in.
+  // Absent, the key reads 0; only rule sets 1 to 3 exist, and under any other a CPU seat could
+  // never bring a pin in.
   if (GAME_MODE < 1 || GAME_MODE > 3) GAME_MODE = 1;
   rateCounter = settings::kRateCounter.Get();
   AudioManager::MUSIC_VOLUME = settings::kMusicVolume.Get();

@@ -87,4 +87,12 @@ std::string Declaration::FirstRunText() const {
   return text;
 }
 
+std::string Declaration::RangeText() const {
+  if (!ranged) return "-";
+  if (kind == Kind::Float)
+    return FloatText(static_cast<float>(min)) + " to " + FloatText(static_cast<float>(max));
+  return std::to_string(static_cast<long long>(min)) + " to " +
+         std::to_string(static_cast<long long>(max));
+}
+
 }  // namespace settings

@@ -34,6 +34,10 @@ struct Declaration {
   const int* intFirstRun = nullptr;
   const float* floatFirstRun = nullptr;
   const char* description = "";
+  /// The stored values a read accepts. A whole number outside reads as the first launch's value
+  /// (the default when the first launch writes none), as a fresh install would have it.
+  bool ranged = false;
+  double min = 0.0, max = 0.0;
 
   bool IsFamily() const { return numbering != Numbering::None; }
   /// The key of member `n` of a family; the key itself for a single key. A seat word exists for
@@ -50,6 +54,26 @@ struct Declaration {
   std::string DefaultText() const;
   /// The first launch's values as text, members separated by commas; empty when none.
   std::string FirstRunText() const;
+  /// The accepted values as text ("0 to 3"); "-" when any value is accepted.
+  std::string RangeText() const;
+  /// The default is always read as it is: it is what an absent key gives.
+  bool InRange(int value) const {
+    return !ranged || value == intDefault || (value >= min && value <= max);
+  }
+  bool InRange(float value) const {
+    return !ranged || value == floatDefault || (value >= min && value <= max);
+  }
+  /// What member `n` (0 for a single key) reads as when its stored value is out of range.
+  int IntFallback(int n = 0) const {
+    return intFirstRun ? intFirstRun[IsFamily() ? n - first : 0] : intDefault;
+  }
+  /// A float outside the range reads as its nearest bound; one that is no number at all as the
+  /// first launch's value.
+  float FloatRead(float v) const {
+    if (InRange(v)) return v;
+    if (v != v) return floatFirstRun ? *floatFirstRun : floatDefault;
+    return static_cast<float>(v < min ? min : max);
+  }
 };
 
 /// One int key. Reads go through the installed settings store, so an absent key or one holding
@@ -61,7 +85,17 @@ struct IntSetting {
       : d{Kind::Int, key,  "", Numbering::None, 0,       0,
           def,       0.0f, "", firstRun,        nullptr, description} {}
   constexpr const char* Key() const { return d.key; }
-  int Get() const { return engine::Prefs::GetInt(d.key, d.intDefault); }
+  constexpr IntSetting Range(int lo, int hi) const {
+    IntSetting r = *this;
+    r.d.ranged = true;
+    r.d.min = lo;
+    r.d.max = hi;
+    return r;
+  }
+  int Get() const {
+    const int v = engine::Prefs::GetInt(d.key, d.intDefault);
+    return d.InRange(v) ? v : d.IntFallback();
+  }
   void Set(int value) const { engine::Prefs::SetInt(d.key, value); }
   bool Has() const { return engine::Prefs::HasKey(d.key); }
   void Delete() const { engine::Prefs::DeleteKey(d.key); }
@@ -75,7 +109,17 @@ struct FloatSetting {
       : d{Kind::Float, key, "", Numbering::None, 0, 0, 0, def, "", nullptr, firstRun, description} {
   }
   constexpr const char* Key() const { return d.key; }
-  float Get() const { return engine::Prefs::GetFloat(d.key, d.floatDefault); }
+  constexpr FloatSetting Range(float lo, float hi) const {
+    FloatSetting r = *this;
+    r.d.ranged = true;
+    r.d.min = lo;
+    r.d.max = hi;
+    return r;
+  }
+  float Get() const {
+    const float v = engine::Prefs::GetFloat(d.key, d.floatDefault);
+    return d.FloatRead(v);
+  }
   void Set(float value) const { engine::Prefs::SetFloat(d.key, value); }
   bool Has() const { return engine::Prefs::HasKey(d.key); }
   void Delete() const { engine::Prefs::DeleteKey(d.key); }
@@ -102,7 +146,17 @@ struct IntFamily {
       : d{Kind::Int, prefix, suffix, numbering, first,   last,
           def,       0.0f,   "",     firstRun,  nullptr, description} {}
   std::string Key(int n) const { return d.Key(n); }
-  int Get(int n) const { return engine::Prefs::GetInt(Key(n), d.intDefault); }
+  constexpr IntFamily Range(int lo, int hi) const {
+    IntFamily r = *this;
+    r.d.ranged = true;
+    r.d.min = lo;
+    r.d.max = hi;
+    return r;
+  }
+  int Get(int n) const {
+    const int v = engine::Prefs::GetInt(Key(n), d.intDefault);
+    return d.InRange(v) ? v : d.IntFallback(n);
+  }
   void Set(int n, int value) const { engine::Prefs::SetInt(Key(n), value); }
   bool Has(int n) const { return engine::Prefs::HasKey(Key(n)); }
   /// Member `n`'s first-launch value; the default when the first launch writes none.

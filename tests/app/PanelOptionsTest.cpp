@@ -306,8 +306,14 @@ TEST_F(PanelOptionsTest, TheStoredMusicVolumeIsTheMusicSourcesFromTheFirstFrame)
   struct Case {
     float stored, volume;
   };
-  // Out-of-range values are what the slider makes of them.
-  const Case cases[] = {{0.0f, 0.0f}, {0.3f, 0.3f}, {1.0f, 1.0f}, {5.0f, 1.0f}, {-1.0f, 0.0f}};
+  // Out-of-range values read as their nearest bound; one that is no number as a first launch's.
+  const Case cases[] = {{0.0f, 0.0f},
+                        {0.3f, 0.3f},
+                        {1.0f, 1.0f},
+                        {5.0f, 1.0f},
+                        {-1.0f, 0.0f},
+                        {std::numeric_limits<float>::quiet_NaN(), 0.75f},
+                        {std::numeric_limits<float>::infinity(), 1.0f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored);
     store.SetInt("SoundState", 0);

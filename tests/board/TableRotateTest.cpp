@@ -99,14 +99,16 @@ TEST_F(TableRotateTest, TheStepAndCornersAreRestoredAndStoredWhenTheBoardCloses)
   EXPECT_EQ(store.GetInt("Avatar3state"), 0);
 }
 
-TEST_F(TableRotateTest, AStepOutsideTheTableMarksNoHomeSeat) {
+// A stored step outside the four quarter turns (a damaged store) reads as the unturned board,
+// so a seat is still the home seat.
+TEST_F(TableRotateTest, AStepOutsideTheTableReadsAsTheUnturnedBoard) {
   store.SetInt("TableStep", 7);
   StartMatch({1, 3});
-  EXPECT_EQ(HomeSeat(), 0);
+  EXPECT_EQ(TableRotate::step, 0);
+  EXPECT_EQ(HomeSeat(), 1);
   Table().SwitchPlayers();
-  EXPECT_EQ(TableRotate::step, 7);
-  EXPECT_EQ(HomeSeat(), 0);
-  EXPECT_TRUE(log.Contains("STEP 7"));
+  EXPECT_EQ(TableRotate::step, 1);
+  EXPECT_NE(HomeSeat(), 0);
 }
 
 TEST_F(TableRotateTest, TurningACornerByHandTurnsItsBadgeAndHidesTheRotateButton) {

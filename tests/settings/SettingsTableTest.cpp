@@ -2,9 +2,12 @@
 // through the store exactly as the store itself answers.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/Prefs.h"
 #include "engine/prefs/MemoryPrefsStore.h"
@@ -178,15 +181,81 @@ TEST_F(SettingsTableTest, EveryKeyRoundTripsThroughTheFileStoreWithItsType) {
 
 TEST_F(SettingsTableTest, TheListingNamesEveryDeclarationWithItsValues) {
   const std::string listing = Listing();
-  for (const char* line : {"TableStep\tint\t0\t-\tThe board's quarter turns, 0 to 3\n",
-                           "MusicVolume\tfloat\t0\t0.75\tMusic volume, 0 to 1\n",
-                           "PlayerOneIsOn … PlayerFourIsOn\tint\t0\t1,0,1,0\t",
-                           "Ball0 … Ball9\tint\t0\t-\t", "MatchJournal\tstring\t\"\"\t-\t"}) {
+  for (const char* line :
+       {"TableStep\tint\t0\t-\t0 to 3\tThe board's quarter turns\n",
+        "MusicVolume\tfloat\t0\t0.75\t0 to 1\tMusic volume\n",
+        "PlayerOneIsOn … PlayerFourIsOn\tint\t0\t1,0,1,0\t0 to 1\t",
+        "Ball0 … Ball9\tint\t0\t-\t0 to 1\t", "MatchJournal\tstring\t\"\"\t-\t-\t"}) {
     EXPECT_NE(listing.find(line), std::string::npos) << line;
   }
   std::size_t lines = 0;
   for (char c : listing) lines += c == '\n';
   EXPECT_EQ(lines, kAll.size() + 1) << "a heading and one line a declaration";
+}
+
+// A stored value outside its range (a hand-edited or damaged store) is named in the report and
+// reads as a fresh install's value, or a number as its nearest bound; values inside, and absent
+// keys, are left alone.
+TEST_F(SettingsTableTest, AStoredValueOutsideItsRangeIsReadWithinItAndReported) {
+  const float kNan = std::numeric_limits<float>::quiet_NaN();
+  const float kInf = std::numeric_limits<float>::infinity();
+  auto text = [](auto v) { return std::to_string(v); };
+  const std::map<std::string, std::function<std::string()>> readers = {
+      {"TableStep", [&] { return text(kTableStep.Get()); }},
+      {"MusicVolume", [&] { return text(kMusicVolume.Get()); }},
+      {"SFXVolume", [&] { return text(kSfxVolume.Get()); }},
+      {"RULES", [&] { return text(kRules.Get()); }},
+      {"SelectedLanguage", [&] { return text(kSelectedLanguage.Get()); }},
+      {"Coins", [&] { return text(kCoins.Get()); }},
+      {"PlayerThreeIsOn", [&] { return text(kSeatOn.Get(3)); }},
+      {"PlayerTwoIsOn", [&] { return text(kSeatOn.Get(2)); }},
+      {"Player2", [&] { return text(kSeatAvatar.Get(2)); }},
+      {"ActiveClub", [&] { return text(kActiveClub.Get()); }},
+  };
+  struct Case {
+    const char* key;
+    float stored;  // a float key holds it as it is, an int key as a whole number
+    std::string reads;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"TableStep", 9, "0"},
+           {"TableStep", -1, "0"},
+           {"TableStep", 3, "3"},
+           {"MusicVolume", kNan, "0.750000"},
+           {"MusicVolume", kInf, "1.000000"},
+           {"SFXVolume", -0.5f, "0.000000"},
+           {"SFXVolume", 1.0f, "1.000000"},
+           {"RULES", 7, "1"},
+           {"RULES", 2, "2"},
+           {"SelectedLanguage", 36, "0"},
+           {"Coins", -50, "0"},
+           {"PlayerThreeIsOn", 5, "1"},
+           {"PlayerTwoIsOn", 5, "0"},
+           {"Player2", 21, "0"},
+           {"ActiveClub", 18, "0"},
+           {"ActiveClub", 17, "17"},
+       }) {
+    store.DeleteAll();
+    const Declaration* d = Find(c.key);
+    ASSERT_NE(d, nullptr) << c.key;
+    if (d->kind == Kind::Float)
+      store.SetFloat(c.key, c.stored);
+    else
+      store.SetInt(c.key, static_cast<int>(c.stored));
+    const std::string reads = readers.at(c.key)();
+    EXPECT_EQ(reads, c.reads) << c.key << " holding " << c.stored;
+    const std::vector<std::string> report = OutOfRange();
+    const bool outside =
+        d->kind == Kind::Float ? !d->InRange(c.stored) : !d->InRange(static_cast<int>(c.stored));
+    ASSERT_EQ(report.size(), outside ? 1u : 0u) << c.key << " holding " << c.stored;
+    if (outside) {
+      EXPECT_EQ(report[0].rfind(std::string("Setting ") + c.key + " holds ", 0), 0u) << report[0];
+      EXPECT_NE(report[0].find("; it reads as "), std::string::npos) << report[0];
+    }
+  }
+  store.DeleteAll();
+  EXPECT_TRUE(OutOfRange().empty()) << "an absent key is not out of range";
+  EXPECT_EQ(kRules.Get(), 0) << "absent, a key reads its default even outside the range";
 }
 
 }  // namespace

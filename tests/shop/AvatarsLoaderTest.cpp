@@ -113,14 +113,15 @@ TEST_F(AvatarsLoaderTest, OpeningFramesTheSeatsStoredAvatarInTheSeatsColour) {
   EXPECT_EQ(state["frame"], "Sprites/AvatarFrames/4");
 }
 
-TEST_F(AvatarsLoaderTest, AStoredNumberWithoutAButtonOpensOnAvatarOneOrHidesTheFrame) {
+// An avatar number outside 1 to 20 (a damaged store) reads as the seat's default.
+TEST_F(AvatarsLoaderTest, AStoredNumberWithoutAButtonOpensOnAvatarOne) {
   struct Case {
     int stored;
     int selected;
     bool framed;
   };
   Tap("Play");
-  for (Case c : {Case{0, 1, true}, Case{25, 25, false}, Case{-3, -3, false}, Case{7, 7, true}}) {
+  for (Case c : {Case{0, 1, true}, Case{25, 1, true}, Case{-3, 1, true}, Case{7, 7, true}}) {
     SCOPED_TRACE("stored " + std::to_string(c.stored));
     engine::Prefs::SetInt("Player2", c.stored);
     Tap("buttonAvatar2Mode");

@@ -382,19 +382,17 @@ TEST_F(ShopTest, OnlyTheShownThumbnailsAreLoaded) {
   EXPECT_FALSE(engine::Resources::IsLoaded("LaneThumbs/5"));
 }
 
-// Stored positions are taken as they are: one beyond its family offers nothing and breaks
-// nothing, and the arrows bring the row back into range.
-TEST_F(ShopTest, AStoredPositionOutOfRangeIsHarmless) {
+// A stored position beyond its family (a damaged store) reads as the first design.
+TEST_F(ShopTest, AStoredPositionOutOfRangeOpensOnTheFirstDesign) {
   store.SetInt("BallPos", 42);
   LaunchShop();
   LoadVideo();
   OpenShop();
-  ASSERT_EQ(TapRow(1, "image"), engine::UiResult::Done);
-  EXPECT_TRUE(Net().Shows().empty());
-  EXPECT_EQ(Bought(), 0);
-  ASSERT_EQ(TapRow(1, "right"), engine::UiResult::Done);
   EXPECT_EQ(EquipmentManager::ballPos, 0);
   EXPECT_EQ(Counter(EquipmentManager::kBall), "1/10");
+  ASSERT_EQ(TapRow(1, "right"), engine::UiResult::Done);
+  EXPECT_EQ(EquipmentManager::ballPos, 1);
+  EXPECT_EQ(Counter(EquipmentManager::kBall), "2/10");
 }
 
 }  // namespace
