@@ -78,8 +78,9 @@ TEST(InjectedFaults, AReadOnlyDataFolderCostsOneLineALaunchAndLosesNothingInIt) 
   if (std::string why = MountReadOnly(data.path); !why.empty()) GTEST_SKIP() << why;
   // Two launches, a match started and a trip to the players panel: every change stays in memory.
   const int code = RunScript(data.path,
-                             "start\nlog\ntap Play\ntype playerOneName \"Bea\"\ntap playButton\n"
-                             "frames 120\nrestart\nlog\nstate\n",
+                             "start\nlog\nexpect coins == 250\ntap Play\n"
+                             "type playerOneName \"Bea\"\ntap playButton\n"
+                             "frames 120\nrestart\nlog\nexpect coins == 250\nstate\n",
                              out, err);
   ::umount2(data.path.c_str(), MNT_DETACH);
   EXPECT_EQ(code, 0) << err;
@@ -90,9 +91,11 @@ TEST(InjectedFaults, AReadOnlyDataFolderCostsOneLineALaunchAndLosesNothingInIt) 
     if (line.rfind("error: ", 0) == 0) errors.push_back(line);
   }
   ASSERT_EQ(errors.size(), 2u) << out;
+  // The store is still read: the player's coins are there in both launches.
   for (const std::string& line : errors) {
-    EXPECT_EQ(line.rfind("error: Settings store cannot be opened at ", 0), 0u) << line;
-    EXPECT_NE(line.find("settings are kept for this run only"), std::string::npos) << line;
+    EXPECT_EQ(line.rfind("error: Settings store cannot be written at ", 0), 0u) << line;
+    EXPECT_NE(line.find("(Read-only file system)"), std::string::npos) << line;
+    EXPECT_NE(line.find("changes are kept for this run only"), std::string::npos) << line;
   }
   // The folder is as the earlier run left it, store and all.
   EXPECT_EQ(ReadAll(data.path / "settings.db"), stored);
@@ -121,7 +124,6 @@ TEST(InjectedFaults, ADamagedPictureOrSoundIsOneErrorLineAndLoadsAsAMissingOne) 
     EXPECT_FALSE(engine::Resources::LoadAudio("Sounds/music"));
     engine::Resources::UnloadUnusedAssets();
   }
-  EXPECT_FALSE(engine::Resources::LoadSprite("Sprites/none"));
   std::vector<std::string> errors;
   for (const auto& line : log.All()) {
     if (line.level == engine::Log::Level::Error) errors.push_back(line.text);

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <bit>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include <string>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "engine/prefs/DataDir.h"
 
@@ -211,7 +213,16 @@ class SqlitePrefsStore::Database {
     int code =
         sqlite3_open_v2(file.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (code != SQLITE_OK) {
-      SqliteError error(code, ErrorText(handle, code));
+      std::string text = ErrorText(handle, code);
+      // SQLite's last system error is that of its read-only retry (ENOENT); a new file that
+      // cannot be made fails for want of a writable folder, so that is the cause to name.
+      const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+      if ((code & 0xff) == SQLITE_CANTOPEN && !Exists(file) &&
+          ::access(folder.c_str(), W_OK | X_OK) != 0) {
+        text =
+            std::string(sqlite3_errstr(code)) + " (" + std::generic_category().message(errno) + ")";
+      }
+      SqliteError error(code, text);
       sqlite3_close_v2(handle);
       throw error;
     }
@@ -229,6 +240,19 @@ class SqlitePrefsStore::Database {
         throw error;
       }
     }
+  }
+  // Opens `uri` (a file: URI) read-only, for a store in a folder that takes no write.
+  struct ReadOnly {};
+  Database(const std::string& uri, ReadOnly) {
+    int code =
+        sqlite3_open_v2(uri.c_str(), &handle, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    if (code != SQLITE_OK) {
+      SqliteError error(code, ErrorText(handle, code));
+      sqlite3_close_v2(handle);
+      throw error;
+    }
+    sqlite3_extended_result_codes(handle, 1);
+    sqlite3_busy_timeout(handle, 2000);
   }
   ~Database() {
     // Statements first: closing with live statements would leave the handle open.
@@ -404,6 +428,39 @@ DatabasePtr OpenDatabase(const fs::path& file, PrefsValues& values) {
   }
 }
 
+// The path as a file: URI; every byte that could end the path or start a parameter is escaped.
+std::string FileUri(const fs::path& file) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string uri = "file:";
+  for (unsigned char c : file.string()) {
+    if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_' || c == '~') {
+      uri += static_cast<char>(c);
+    } else {
+      uri += '%';
+      uri += kHex[c >> 4];
+      uri += kHex[c & 15];
+    }
+  }
+  return uri;
+}
+
+// Reads a store that cannot be opened for writing (its folder takes no write): read-only, and
+// when no WAL holds newer commits, as an unchanging file, which needs no side file at all.
+std::optional<PrefsValues> ReadOnlyValues(const fs::path& file) {
+  if (!Exists(file)) return std::nullopt;
+  std::vector<std::string> uris = {FileUri(file) + "?mode=ro"};
+  if (!Exists(WithSuffix(file, "-wal"))) uris.push_back(FileUri(file) + "?mode=ro&immutable=1");
+  for (const std::string& uri : uris) {
+    try {
+      CheckHeader(file);
+      SqlitePrefsStore::Database db(uri, SqlitePrefsStore::Database::ReadOnly{});
+      return db.ReadStore();
+    } catch (const std::exception&) {
+    }
+  }
+  return std::nullopt;
+}
+
 // Names the first of the store's files that is there but is not a regular file. SQLite would
 // follow a link, and would block on a FIFO before the first frame.
 std::optional<std::string> OddFile(const fs::path& file) {
@@ -461,6 +518,17 @@ std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const std::filesystem::
     }
     logError("Settings store damaged, moved aside to " + movedTo + ": " + damaged.what());
   } catch (const std::exception& error) {
+    if (auto read = ReadOnlyValues(file)) {
+      // SQLite's own reason names a side file it could not make; the folder is the cause.
+      std::string why = error.what();
+      const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+      if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+        why = "its folder takes no new file (" + std::generic_category().message(errno) + ")";
+      }
+      logError("Settings store cannot be written at " + file.string() + ": " + why +
+               "; its settings are read, and changes are kept for this run only");
+      return store(nullptr, std::move(*read));
+    }
     logError("Settings store cannot be opened at " + file.string() + ": " + error.what() +
              inMemory);
     return store(nullptr, {});

@@ -1,5 +1,7 @@
+#include <grp.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -272,31 +274,63 @@ TEST_F(SqlitePrefsFallback, DamagedFileInReadOnlyFolderIsLeftInPlace) {
   EXPECT_EQ(store->GetInt("Coins"), 3);
 }
 
-TEST_F(SqlitePrefsFallback, ReadOnlyFolderKeepsSettingsInMemory) {
-  if (geteuid() == 0) GTEST_SKIP() << "root can write into any folder";
-  const fs::path file = dir.path / "settings.db";
-  for (const bool withStore : {false, true}) {
-    SCOPED_TRACE(withStore ? "healthy store in the folder" : "empty folder");
-    errors.clear();
-    if (withStore) {
-      auto healthy = Open(file);
-      healthy->SetInt("Coins", 7);
-      healthy->Save();
-    }
-    fs::permissions(dir.path, fs::perms::owner_read | fs::perms::owner_exec);
-    auto store = Open(file);
-    fs::permissions(dir.path, fs::perms::owner_all);
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0].rfind("Settings store cannot be opened at ", 0), 0u) << errors[0];
-    EXPECT_TRUE(store->InMemory());
-    store->SetInt("Coins", 8);
-    store->Save();
-    EXPECT_EQ(store->GetInt("Coins"), 8);
-    store.reset();
-    // A healthy store is not taken for a damaged one: it is still there, whole.
-    EXPECT_EQ(Open(file)->GetInt("Coins"), withStore ? 7 : 0);
-    EXPECT_EQ(errors.size(), 1u);
+// Runs `body` as a user without root's power over permissions: as the user itself, or, under
+// root, in a child process that has become "nobody" and owns the test folder.
+void AsAnOrdinaryUser(const fs::path& folder, const std::function<void()>& body) {
+  if (::geteuid() != 0) {
+    body();
+    return;
   }
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    constexpr uid_t kNobody = 65534;
+    const bool dropped = ::chown(folder.c_str(), kNobody, kNobody) == 0 &&
+                         ::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 &&
+                         ::setuid(kNobody) == 0;
+    if (!dropped) ::_exit(3);
+    body();
+    ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child's checks failed";
+}
+
+// A folder that takes no write cannot hold changes, but a healthy store in it is still read.
+TEST_F(SqlitePrefsFallback, ReadOnlyFolderReadsItsStoreAndKeepsChangesInMemory) {
+  AsAnOrdinaryUser(dir.path, [&] {
+    const fs::path file = dir.path / "settings.db";
+    for (const bool withStore : {false, true}) {
+      SCOPED_TRACE(withStore ? "healthy store in the folder" : "empty folder");
+      errors.clear();
+      if (withStore) {
+        auto healthy = Open(file);
+        healthy->SetInt("Coins", 7);
+        healthy->SetFloat("MusicVolume", 0.25f);
+        healthy->Save();
+      }
+      fs::permissions(dir.path, fs::perms::owner_read | fs::perms::owner_exec);
+      auto store = Open(file);
+      fs::permissions(dir.path, fs::perms::owner_all);
+      ASSERT_EQ(errors.size(), 1u);
+      EXPECT_EQ(errors[0].rfind(withStore ? "Settings store cannot be written at "
+                                          : "Settings store cannot be opened at ",
+                                0),
+                0u)
+          << errors[0];
+      EXPECT_TRUE(store->InMemory());
+      EXPECT_EQ(store->GetInt("Coins"), withStore ? 7 : 0);
+      EXPECT_EQ(store->GetFloat("MusicVolume"), withStore ? 0.25f : 0.0f);
+      store->SetInt("Coins", 8);
+      store->Save();
+      EXPECT_EQ(store->GetInt("Coins"), 8);
+      store.reset();
+      // A healthy store is not taken for a damaged one, and the changes never reached it.
+      EXPECT_EQ(Open(file)->GetInt("Coins"), withStore ? 7 : 0);
+      EXPECT_EQ(errors.size(), 1u);
+    }
+  });
 }
 
 // What the store finds where its file or a side file should be.
