@@ -54,6 +54,7 @@ class LogFile {
                 0600);
     if (fd < 0) {
       if (errno == ELOOP) Refuse(file, "a symbolic link");
+      failure = std::generic_category().message(errno);
       return;
     }
     struct stat info {};
@@ -66,6 +67,8 @@ class LogFile {
   ~LogFile() {
     if (fd >= 0) ::close(fd);
   }
+  /// Why the file could not be opened; empty when it is open.
+  const std::string& Failure() const { return failure; }
   LogFile(const LogFile&) = delete;
   LogFile& operator=(const LogFile&) = delete;
 
@@ -91,6 +94,7 @@ class LogFile {
   }
 
   int fd = -1;
+  std::string failure;
 };
 
 }  // namespace
@@ -139,6 +143,15 @@ App::App(Options opts) : options(std::move(opts)) {
   auto log = std::make_shared<LogFile>(options.dataDir / kLogFile);
   fileSink = engine::Log::AddSink(
       [log](engine::Log::Level level, const std::string& line) { log->Write(level, line); });
+  // Without its log a failure would go unseen: errors are shown on stderr instead, once each.
+  if (!log->Failure().empty() && options.errorsWithoutLog) {
+    std::ostream* out = options.errorsWithoutLog;
+    *out << "brisquel: the log cannot be written at " << (options.dataDir / kLogFile).string()
+         << " (" << log->Failure() << "); errors are shown here instead\n";
+    stderrSink = engine::Log::AddSink([out](engine::Log::Level level, const std::string& line) {
+      if (level == engine::Log::Level::Error) *out << "error: " << line << '\n';
+    });
+  }
   if (lock->GetOutcome() == engine::DataDirLock::Outcome::Unavailable) {
     engine::Log::Error("The data folder is not locked (" + lock->Reason() +
                        "); a second copy of the game would not be noticed");
@@ -151,6 +164,7 @@ App::~App() {
   engine::Prefs::Install(nullptr);
   store.reset();
   engine::Log::RemoveSink(fileSink);
+  if (stderrSink >= 0) engine::Log::RemoveSink(stderrSink);
 }
 
 std::filesystem::path App::AssetRoot() {

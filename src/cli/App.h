@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -47,6 +48,9 @@ class App {
     /// The services' configuration file; none reads the default one.
     std::optional<std::filesystem::path> configFile{};
     AppServices::Kind services = AppServices::Kind::Headless;
+    /// Where error lines go when the log file cannot be written: a caller that shows every
+    /// line itself (the headless game) passes null.
+    std::ostream* errorsWithoutLog = &std::cerr;
   };
 
   /// Throws std::runtime_error, before it changes anything in the folder, when another copy of
@@ -93,6 +97,7 @@ class App {
   std::unique_ptr<engine::Scene> scene;
   std::unique_ptr<engine::headless::HeadlessHost> host;
   int fileSink = 0;
+  int stderrSink = -1;
   bool paused = false;
 };
 

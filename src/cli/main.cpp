@@ -99,6 +99,7 @@ int RunHeadlessGame(const std::string& dataDir, std::uint64_t seed, const std::s
   brisquel::App::Options options{DataDir(dataDir), seed, {}, insets};
   options.configFile = ConfigFile(configFile);
   options.services = brisquel::AppServices::Kind::Desktop;
+  options.errorsWithoutLog = nullptr;  // every line is shown here already
   brisquel::App app(options);
   app.Launch();
   // Sixty frames a second of virtual time, until the game asks to quit or the count is reached.

@@ -2,10 +2,13 @@
 // message and exit code 2, and the window game says so when there is no display to show it on
 // instead of running unseen until killed.
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -91,6 +94,54 @@ TEST(CommandLine, QuitAfterFramesEndsOnThatManyFrames) {
   r = Brisquel(WorkDir("frames-headless"), {"--headless", "--quit-after-frames", "150"}, {});
   EXPECT_EQ(r.exitCode, 0) << r.out;
   EXPECT_NE(r.out.find("frames 150\n"), std::string::npos) << r.out;
+}
+
+// A data folder that takes no write: its store is still read, and since the log cannot say so,
+// stderr does, with the real cause. Root writes anywhere, so under root the game runs as nobody.
+TEST(CommandLine, AFolderThatTakesNoWriteIsReadAndSaysSoOnStderr) {
+  const fs::path work = WorkDir("no-write");
+  const fs::path data = work / "data";
+  fs::create_directory(data);
+  {
+    std::ofstream(work / "set.scn") << "start\nset Coins int 42\n";
+    std::ofstream(work / "read.scn") << "start\nexpect coins == 42\n";
+  }
+  ASSERT_EQ(Brisquel(data, {"script", (work / "set.scn").string()}, {}).exitCode, 0);
+  fs::remove(data / "brisquel.log");
+  std::vector<std::string> argv;
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chown(data.c_str(), 65534, 65534), 0);
+    for (const auto& entry : fs::directory_iterator(data))
+      ASSERT_EQ(::chown(entry.path().c_str(), 65534, 65534), 0);
+    argv = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+  }
+  fs::permissions(data, fs::perms::owner_read | fs::perms::owner_exec);
+  argv.insert(argv.end(),
+              {BRISQUEL_BIN, "script", (work / "read.scn").string(), "--data-dir", data.string()});
+  RunResult r = RunCommand(argv, {{"LC_ALL", "C"}}, 30s, true);
+  // A folder with no store yet: the cause is the folder's permission, not a missing file.
+  const fs::path empty = work / "empty";
+  fs::create_directory(empty);
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chown(empty.c_str(), 65534, 65534), 0);
+  }
+  fs::permissions(empty, fs::perms::owner_read | fs::perms::owner_exec);
+  argv.back() = empty.string();
+  RunResult fresh = RunCommand(argv, {{"LC_ALL", "C"}}, 30s, true);
+  fs::permissions(empty, fs::perms::owner_all);
+  fs::permissions(data, fs::perms::owner_all);
+  EXPECT_NE(fresh.out.find("error: Settings store cannot be opened at " +
+                           (empty / "settings.db").string() +
+                           ": unable to open database file (Permission denied)"),
+            std::string::npos)
+      << fresh.out;
+  EXPECT_EQ(r.exitCode, 0) << r.out;
+  for (const std::string& line :
+       {"brisquel: the log cannot be written at " + (data / "brisquel.log").string() +
+            " (Permission denied); errors are shown here instead",
+        "error: Settings store cannot be written at " + (data / "settings.db").string()}) {
+    EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+  }
 }
 
 TEST(CommandLine, WithNoDisplayTheWindowGameSaysSoAndEnds) {
