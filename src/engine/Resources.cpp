@@ -171,6 +171,11 @@ void Resources::SetRoots(std::vector<std::filesystem::path> r) {
   damagedReported.clear();
 }
 
+void Resources::ReportMissing(const std::string& path, const std::string& what) {
+  if (!damagedReported.insert(path).second) return;
+  Log::Error(what + " " + path + " is missing from the game's assets and is left out");
+}
+
 void Resources::ReportDamaged(const std::filesystem::path& file, const std::string& what) {
   if (!damagedReported.insert(file).second) return;
   Log::Error(what + " " + file.string() + " is damaged and is left out, as a missing one would be");
@@ -214,7 +219,10 @@ std::filesystem::path Resources::Locate(const std::string& path,
 Handle<Sprite> Resources::LoadSprite(const std::string& path) {
   if (auto hit = Cached<Sprite>(cache, path)) return hit;
   auto file = Locate(path, {".png"});
-  if (file.empty()) return nullptr;
+  if (file.empty()) {
+    ReportMissing(path, "The picture");
+    return nullptr;
+  }
   auto s = std::make_shared<Sprite>();
   s->path = path;
   s->file = file;
@@ -230,7 +238,10 @@ Handle<Sprite> Resources::LoadSprite(const std::string& path) {
 Handle<TextAsset> Resources::LoadText(const std::string& path) {
   if (auto hit = Cached<TextAsset>(cache, path)) return hit;
   auto file = Locate(path, {".txt", ".csv", ".json", ""});
-  if (file.empty()) return nullptr;
+  if (file.empty()) {
+    ReportMissing(path, "The text");
+    return nullptr;
+  }
   std::ifstream in(file, std::ios::binary);
   if (!in) return nullptr;
   auto t = std::make_shared<TextAsset>();
@@ -244,7 +255,10 @@ Handle<TextAsset> Resources::LoadText(const std::string& path) {
 Handle<AudioClip> Resources::LoadAudio(const std::string& path) {
   if (auto hit = Cached<AudioClip>(cache, path)) return hit;
   auto file = Locate(path, {".ogg", ".wav"});
-  if (file.empty()) return nullptr;
+  if (file.empty()) {
+    ReportMissing(path, "The sound");
+    return nullptr;
+  }
   auto c = std::make_shared<AudioClip>();
   c->path = path;
   c->file = file;
@@ -260,7 +274,10 @@ Handle<AudioClip> Resources::LoadAudio(const std::string& path) {
 Handle<Font> Resources::LoadFont(const std::string& path) {
   if (auto hit = Cached<Font>(cache, path)) return hit;
   auto file = Locate(path, {".font", ".ttf", ".otf", ".ttc"});
-  if (file.empty()) return nullptr;
+  if (file.empty()) {
+    ReportMissing(path, "The font");
+    return nullptr;
+  }
   auto f = std::make_shared<Font>();
   f->path = path;
   if (file.extension() == ".font") {

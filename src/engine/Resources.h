@@ -85,6 +85,8 @@ class Resources {
   static void Clear() { cache.clear(); }
   /// Says once per file that it is damaged; the asset then loads as a missing one.
   static void ReportDamaged(const std::filesystem::path& file, const std::string& what);
+  /// Says once per resource path that no asset folder holds it.
+  static void ReportMissing(const std::string& path, const std::string& what);
   static inline std::set<std::filesystem::path> damagedReported;
 
   /// The file for a path, trying the given extensions in each root.

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
+#include <vector>
 
+#include "engine/Log.h"
 #include "engine/Resources.h"
 #include "support/TempDir.h"
 
@@ -49,11 +52,27 @@ TEST_F(ResourcesTest, SpritesKnowTheirSizeAndSliceBorder) {
   EXPECT_EQ(Resources::LoadSprite("Sprites/button"), button) << "loaded once, shared";
 }
 
-TEST_F(ResourcesTest, MissingOrEscapingPathsGiveEmptyHandles) {
-  EXPECT_FALSE(Resources::LoadSprite("Sprites/none"));
-  EXPECT_FALSE(Resources::LoadText("../outside"));
-  EXPECT_FALSE(Resources::LoadText("/etc/passwd"));
-  EXPECT_TRUE(Resources::LoadText("Localization/rules"));
+// A missing asset is left out, and said once: the game goes on without it, visibly in the log.
+TEST_F(ResourcesTest, MissingOrEscapingPathsGiveEmptyHandlesAndOneLogLineEach) {
+  std::vector<std::string> errors;
+  int sink = engine::Log::AddSink([&](engine::Log::Level level, const std::string& line) {
+    if (level == engine::Log::Level::Error) errors.push_back(line);
+  });
+  for (int twice = 0; twice < 2; ++twice) {
+    EXPECT_FALSE(Resources::LoadSprite("Sprites/none"));
+    EXPECT_FALSE(Resources::LoadAudio("Sounds/none"));
+    EXPECT_FALSE(Resources::LoadText("../outside"));
+    EXPECT_FALSE(Resources::LoadText("/etc/passwd"));
+    EXPECT_TRUE(Resources::LoadText("Localization/rules"));
+  }
+  engine::Log::RemoveSink(sink);
+  EXPECT_EQ(errors,
+            (std::vector<std::string>{
+                "The picture Sprites/none is missing from the game's assets and is left out",
+                "The sound Sounds/none is missing from the game's assets and is left out",
+                "The text ../outside is missing from the game's assets and is left out",
+                "The text /etc/passwd is missing from the game's assets and is left out",
+            }));
 }
 
 TEST_F(ResourcesTest, ReleasingUnusedAssetsKeepsTheHeldOnes) {

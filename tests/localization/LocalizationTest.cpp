@@ -8,9 +8,15 @@ namespace {
 
 using engine::LogCapture;
 
+bool IsMissingAsset(const std::string& line) {
+  return line.find(" is missing from the game's assets") != std::string::npos;
+}
+
+// The log, but for the lines about assets the fixture's small asset folder does not have.
 std::vector<std::string> Lines(const LogCapture& log) {
   std::vector<std::string> lines;
-  for (auto& line : log.All()) lines.push_back(line.text);
+  for (auto& line : log.All())
+    if (!IsMissingAsset(line.text)) lines.push_back(line.text);
   return lines;
 }
 
@@ -52,8 +58,8 @@ TEST_F(LocalizationFixture, ThePrivacyPolicyIsShownInCapitalsInEveryScript) {
   }
 }
 
-// A missing table, row or column leaves every text unchanged from that point on, quietly; the
-// language is still stored, logged and reported.
+// A missing table, row or column leaves every text unchanged from that point on; the language
+// is still stored, logged and reported, and a missing table is named once.
 struct QuietCase {
   const char* what;
   bool languagesTable;
@@ -71,6 +77,7 @@ TEST_F(LocalizationFixture, AMissingTableOrRowChangesNoTextButTheLanguageIsStill
       {"the first flag past the 36 languages", true, true, 36, "uk"},
       {"a negative index, which must not show the header row", true, true, -1, "uk"},
   };
+  std::vector<std::string> missing;
   for (const QuietCase& c : cases) {
     SCOPED_TRACE(c.what);
     std::filesystem::remove_all(dir.path / "Localization");
@@ -88,10 +95,18 @@ TEST_F(LocalizationFixture, AMissingTableOrRowChangesNoTextButTheLanguageIsStill
     EXPECT_EQ(store.GetInt("SelectedLanguage"), c.language);
     EXPECT_EQ(Lines(log),
               std::vector<std::string>{"SELECTED LANGUAGE: " + std::to_string(c.language)})
-        << "a missing resource fails quietly";
+        << "a missing table changes nothing else";
+    for (auto& line : log.All())
+      if (IsMissingAsset(line.text) && line.text.find("/Fonts/") == std::string::npos)
+        missing.push_back(line.text);
     EXPECT_EQ(RemoteServicesManager::LoggedEvents(),
               std::vector<std::string>{std::string("SELECTED_LANGUAGE_") + c.code});
   }
+  EXPECT_EQ(missing, (std::vector<std::string>{
+                         "The text Localization/Language/languages is missing from the game's "
+                         "assets and is left out",
+                         "The text Localization/Language/rules is missing from the game's assets "
+                         "and is left out"}));
 }
 
 TEST_F(LocalizationFixture, AShortLanguagesRowFillsTheTextsBeforeTheMissingColumn) {
