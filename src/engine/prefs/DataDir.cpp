@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -66,6 +67,23 @@ void RequirePrivate(const fs::path& dir) {
   }
 }
 
+// Folders of the system itself: a data folder there (named directly or through a link) would
+// scatter the game's files among the system's, which only root could do and nobody means.
+std::optional<std::string> SystemFolder(const fs::path& real) {
+  auto within = [&real](const fs::path& base) {
+    const fs::path rel = real.lexically_relative(base);
+    return !rel.empty() && *rel.begin() != "..";
+  };
+  if (real == real.root_path()) return real.string();
+  // The system's own temporary folder is for everybody's files.
+  if (within("/var/tmp")) return std::nullopt;
+  for (const char* name : {"/bin", "/boot", "/dev", "/etc", "/lib", "/lib32", "/lib64", "/libx32",
+                           "/proc", "/run", "/sbin", "/sys", "/usr", "/var"}) {
+    if (within(name)) return std::string(name);
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::filesystem::path ResolveDataDir(const std::optional<std::filesystem::path>& override,
@@ -92,8 +110,19 @@ std::filesystem::path ResolveDataDir(const std::optional<std::filesystem::path>&
     }
   }
   if (!fs::is_directory(dir)) CannotCreate(dir, "it is not a folder");
-  RequirePrivate(dir);
-  return dir;
+  // The folder as it really is: a link in the path is resolved once, here, so that what is
+  // checked is what every later file is opened in.
+  std::error_code realError;
+  const fs::path real = fs::canonical(dir, realError);
+  if (realError) CannotCreate(dir, realError.message());
+  if (auto system = SystemFolder(real)) {
+    throw std::runtime_error("The data folder " + dir.string() +
+                             (real == dir ? "" : " (" + real.string() + ")") + " is in " + *system +
+                             ", a folder of the system; use a folder of your own with " +
+                             "--data-dir");
+  }
+  RequirePrivate(real);
+  return real;
 }
 
 std::optional<std::string> NotARegularFile(const std::filesystem::path& path) {

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -200,6 +201,30 @@ TEST_F(DataDirTest, FolderOfAnotherUserIsRefused) {
     EXPECT_NE(std::string(error.what()).find("belongs to another user"), std::string::npos)
         << error.what();
   }
+}
+
+// A link is followed once, to the folder it names, and that real folder is what the game uses:
+// one of the player's own is taken, a folder of the system is refused however it is named.
+TEST_F(DataDirTest, TheRealFolderIsUsedAndASystemFolderIsRefused) {
+  const fs::path own = dir.path / "own";
+  fs::create_directory(own);
+  ::chmod(own.c_str(), 0700);
+  fs::create_directory_symlink(own, dir.path / "to-own");
+  EXPECT_EQ(ResolveDataDir(dir.path / "to-own", Environment({})), fs::canonical(own));
+  for (const fs::path& target : {fs::path("/etc"), fs::path("/usr/share"), fs::path("/")}) {
+    const fs::path link = dir.path / ("to" + std::to_string(std::hash<std::string>{}(target)));
+    fs::create_directory_symlink(target, link);
+    for (const fs::path& named : {link, target}) {
+      try {
+        ResolveDataDir(named, Environment({}));
+        ADD_FAILURE() << named << " was taken";
+      } catch (const std::runtime_error& error) {
+        EXPECT_NE(std::string(error.what()).find("a folder of the system"), std::string::npos)
+            << error.what();
+      }
+    }
+  }
+  EXPECT_FALSE(fs::exists("/etc/brisquel.lock"));
 }
 
 TEST_F(DataDirTest, LockIsHeldUntilItsHolderEnds) {
