@@ -40,6 +40,13 @@ struct Declaration {
   double min = 0.0, max = 0.0;
 
   bool IsFamily() const { return numbering != Numbering::None; }
+  constexpr Declaration WithRange(double lo, double hi) const {
+    Declaration r = *this;
+    r.ranged = true;
+    r.min = lo;
+    r.max = hi;
+    return r;
+  }
   /// The key of member `n` of a family; the key itself for a single key. A seat word exists for
   /// seats 1 to 4 only: any other `n` throws std::logic_error.
   std::string Key(int n = 0) const;
@@ -87,9 +94,7 @@ struct IntSetting {
   constexpr const char* Key() const { return d.key; }
   constexpr IntSetting Range(int lo, int hi) const {
     IntSetting r = *this;
-    r.d.ranged = true;
-    r.d.min = lo;
-    r.d.max = hi;
+    r.d = d.WithRange(lo, hi);
     return r;
   }
   int Get() const {
@@ -111,9 +116,7 @@ struct FloatSetting {
   constexpr const char* Key() const { return d.key; }
   constexpr FloatSetting Range(float lo, float hi) const {
     FloatSetting r = *this;
-    r.d.ranged = true;
-    r.d.min = lo;
-    r.d.max = hi;
+    r.d = d.WithRange(lo, hi);
     return r;
   }
   float Get() const {
@@ -148,9 +151,7 @@ struct IntFamily {
   std::string Key(int n) const { return d.Key(n); }
   constexpr IntFamily Range(int lo, int hi) const {
     IntFamily r = *this;
-    r.d.ranged = true;
-    r.d.min = lo;
-    r.d.max = hi;
+    r.d = d.WithRange(lo, hi);
     return r;
   }
   int Get(int n) const {
