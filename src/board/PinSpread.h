@@ -38,6 +38,7 @@ class PinSpread : public engine::Component {
   void OnDisable() override;
   void Update() override;
   // A pin comes to rest only in frames that run anyway.
+  PinSpread() { TellsNeedsFrames(false); }
   bool NeedsFrames() const override { return false; }
 
   /// Lays the figures out again now.

@@ -37,6 +37,12 @@ void Component::RefreshActive() {
   }
 }
 
+void Component::SetNeedsFrames(bool on) {
+  if (!tells || toldNeeds == on) return;
+  toldNeeds = on;
+  if (owner) owner->scene().CountToldNeeds(*this, on ? 1 : -1);
+}
+
 std::uint64_t Component::StartStep(Step step) {
   if (!activeNow) {
     Log::Error("Step not started: " + owner->name + " is inactive");

@@ -75,6 +75,17 @@ class Component {
   /// Runs `n` such Updates at once, leaving what n Update calls would leave.
   virtual void CoastFrames(long /*n*/, float /*scaled*/, float /*unscaled*/) {}
 
+ protected:
+  /// For a component that tells the scene whether it needs frames instead of being asked between
+  /// frames: called once, from its constructor, with the answer at that point; then
+  /// SetNeedsFrames at every change of the answer. NeedsFrames must return the last one told. The
+  /// scene keeps a count of them, so that whether anything needs a frame is known without a walk.
+  void TellsNeedsFrames(bool now) {
+    tells = true;
+    toldNeeds = now;
+  }
+  void SetNeedsFrames(bool on);
+
  private:
   friend class GameObject;
   friend class Scene;
@@ -90,6 +101,8 @@ class Component {
   bool wantsUpdate = false;
   bool wantsFixedUpdate = false;
   bool destroyed = false;
+  bool tells = false;
+  bool toldNeeds = false;
   int updateSlot = -1;
   int fixedSlot = -1;
 };

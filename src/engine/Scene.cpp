@@ -37,7 +37,8 @@ void Scene::Teardown() {
   scheduler.Clear();
   updaters.clear();
   fixedUpdaters.clear();
-  liveListsStale = true;
+  toldUpdateNeeds = toldFixedNeeds = 0;
+  liveListsStale = askedListsStale = true;
   pendingStarts.clear();
   pendingDestroys.clear();
   rootList.clear();
@@ -112,7 +113,10 @@ GameObject* Scene::Find(const std::string& pathOrName) const {
 }
 
 void Scene::Register(Component& c) {
-  liveListsStale = true;
+  if (c.wantsUpdate || c.wantsFixedUpdate) {
+    liveListsStale = true;
+    askedListsStale |= !c.tells;
+  }
   if (c.wantsUpdate) {
     c.updateSlot = static_cast<int>(updaters.size());
     updaters.push_back(&c);
@@ -123,10 +127,20 @@ void Scene::Register(Component& c) {
     fixedUpdaters.push_back(&c);
     ++liveFixed;
   }
+  if (c.tells && c.toldNeeds) CountToldNeeds(c, 1);
+}
+
+void Scene::CountToldNeeds(const Component& c, int delta) {
+  if (c.updateSlot >= 0) toldUpdateNeeds += static_cast<std::size_t>(delta);
+  if (c.fixedSlot >= 0) toldFixedNeeds += static_cast<std::size_t>(delta);
 }
 
 void Scene::Unregister(Component& c) {
-  liveListsStale = true;
+  if (c.updateSlot >= 0 || c.fixedSlot >= 0) {
+    liveListsStale = true;
+    askedListsStale |= !c.tells;
+  }
+  if (c.tells && c.toldNeeds) CountToldNeeds(c, -1);
   if (c.updateSlot >= 0) {
     updaters[static_cast<std::size_t>(c.updateSlot)] = nullptr;
     c.updateSlot = -1;
@@ -180,9 +194,11 @@ void Scene::RunUpdates() {
 }
 
 void Scene::RunUpdatesThatNeedFrames() {
+  if (toldUpdateNeeds == 0 && !AnyUpdateNeedsFrames()) return;
   std::size_t n = updaters.size();
   for (std::size_t i = 0; i < n; ++i) {
-    if (Component* c = updaters[i]; c && c->started && c->NeedsFrames()) c->Update();
+    Component* c = updaters[i];
+    if (c && c->started && (c->tells ? c->toldNeeds : c->NeedsFrames())) c->Update();
   }
 }
 
@@ -191,6 +207,33 @@ bool Busy(const std::vector<Component*>& list) {
   return std::any_of(list.begin(), list.end(), [](const Component* c) { return c->NeedsFrames(); });
 }
 }  // namespace
+
+void Scene::RefreshAskedLists() const {
+  if (!askedListsStale) return;
+  askedUpdateList.clear();
+  askedFixedList.clear();
+  for (Component* c : updaters) {
+    if (c && !c->tells) askedUpdateList.push_back(c);
+  }
+  for (Component* c : fixedUpdaters) {
+    if (c && !c->tells) askedFixedList.push_back(c);
+  }
+  askedListsStale = false;
+}
+
+bool Scene::AnyUpdateNeedsFrames() const {
+  if (toldUpdateNeeds > 0) return true;
+  if (liveUpdaters == 0) return false;
+  RefreshAskedLists();
+  return Busy(askedUpdateList);
+}
+
+bool Scene::AnyFixedNeedsFrames() const {
+  if (toldFixedNeeds > 0) return true;
+  if (liveFixed == 0) return false;
+  RefreshAskedLists();
+  return Busy(askedFixedList);
+}
 
 void Scene::RefreshLiveLists() const {
   if (!liveListsStale) return;
@@ -203,18 +246,6 @@ void Scene::RefreshLiveLists() const {
     if (c) liveFixedList.push_back(c);
   }
   liveListsStale = false;
-}
-
-bool Scene::AnyUpdateNeedsFrames() const {
-  if (liveUpdaters == 0) return false;
-  RefreshLiveLists();
-  return Busy(liveUpdateList);
-}
-
-bool Scene::AnyFixedNeedsFrames() const {
-  if (liveFixed == 0) return false;
-  RefreshLiveLists();
-  return Busy(liveFixedList);
 }
 
 long Scene::QuietFixedSteps(long limit) const {

@@ -77,6 +77,8 @@ class Scene {
 
   void Register(Component& c);
   void Unregister(Component& c);
+  /// Adds `delta` to the counts of told needs of the walk lists `c` is on.
+  void CountToldNeeds(const Component& c, int delta);
   void QueueStart(Component& c);
   void Teardown();
   static void Walk(GameObject& o, const std::function<void(GameObject&)>& fn);
@@ -88,12 +90,20 @@ class Scene {
   std::vector<GameObject*> pendingDestroys;
   std::size_t liveUpdaters = 0;
   std::size_t liveFixed = 0;
-  // The walk lists without their holes, for the questions asked between frames; rebuilt after
-  // a change.
+  // The components on each walk list that tell their need of frames and need them now.
+  std::size_t toldUpdateNeeds = 0;
+  std::size_t toldFixedNeeds = 0;
+  // The walk lists without their holes, for the questions asked between frames, and apart the
+  // members that are asked whether they need frames rather than tell it; each rebuilt after one of
+  // its members comes or goes.
   mutable std::vector<Component*> liveUpdateList;
   mutable std::vector<Component*> liveFixedList;
+  mutable std::vector<Component*> askedUpdateList;
+  mutable std::vector<Component*> askedFixedList;
   mutable bool liveListsStale = true;
+  mutable bool askedListsStale = true;
   void RefreshLiveLists() const;
+  void RefreshAskedLists() const;
   bool loading = false;
   bool tearingDown = false;
   StepScheduler scheduler;

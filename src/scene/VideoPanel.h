@@ -44,6 +44,7 @@ class VideoScreen : public engine::Component, public DesktopAds::Screen {
   void OnDestroy() override;
   void Update() override;
   // The provider keeps the frames coming while the countdown runs.
+  VideoScreen() { TellsNeedsFrames(false); }
   bool NeedsFrames() const override { return false; }
 
   void OpenVideo() override;
@@ -67,6 +68,7 @@ class AdsDebuggerView : public engine::Component {
   engine::Text* text = nullptr;
 
   void OnEnable() override;
+  AdsDebuggerView() { TellsNeedsFrames(false); }
   void Update() override;
   bool NeedsFrames() const override { return false; }
   void Refresh();

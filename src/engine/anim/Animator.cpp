@@ -26,7 +26,7 @@ void Animator::Enter(const std::string& name, State& state) {
   currentName = name;
   current = &state;
   time = 0.0f;
-  playing = true;
+  SetPlaying(true);
   fromStart = true;
   ++generation;
 }
@@ -39,7 +39,7 @@ void Animator::Play(const std::string& name) {
 }
 
 void Animator::Stop() {
-  playing = false;
+  SetPlaying(false);
   ++generation;
 }
 
@@ -119,7 +119,7 @@ bool Animator::RunSegment(float& remaining) {
   bool inclusive = std::exchange(fromStart, false);
   auto next = states.find(state->next);
   bool chains = next != states.end();
-  if (ends && !clip.loop && !chains) playing = false;
+  if (ends && !clip.loop && !chains) SetPlaying(false);
   clip.Sample(gameObject(), to);
   if (!FireEvents(clip, from, to, inclusive) || !ends) return false;
   if (clip.loop) {

@@ -23,6 +23,8 @@ class Animator : public Component {
  public:
   enum class UpdateMode { Scaled, Unscaled };
 
+  Animator() { TellsNeedsFrames(false); }
+
   /// 0 or more; 0 pauses.
   float speed = 1.0f;
   UpdateMode updateMode = UpdateMode::Scaled;
@@ -71,6 +73,10 @@ class Animator : public Component {
   };
 
   void Enter(const std::string& name, State& state);
+  void SetPlaying(bool on) {
+    playing = on;
+    SetNeedsFrames(on);
+  }
   /// Runs the current state for up to `remaining` seconds; false when this advance is over.
   bool RunSegment(float& remaining);
   /// False when a handler played, stopped or disabled the animator.
