@@ -1,6 +1,8 @@
 #include "rules/PinMotion.h"
 
 #include <bit>
+#include <tuple>
+#include <utility>
 
 #include "engine/GameObject.h"
 #include "engine/Math.h"
@@ -100,16 +102,41 @@ bool Moving(const Pin* p) {
 
 }  // namespace
 
+bool PinMotion::LaidFromHere(const Pin& p, const Trail& t) {
+  return t.position == p.pin->localPosition && t.scale == p.pin->localScale &&
+         t.smooth == engine::Time::smoothDeltaTime && t.speed == p.speed && t.speed1 == p.speed1 &&
+         t.newSize == p.newSize && t.homePos == p.homePos && t.pinPos == p.pinPos &&
+         t.move == p.move && t.goHome == p.goHome && t.goStart == p.goStart;
+}
+
 long PinMotion::QuietFixedSteps(long limit) const {
   long quiet = limit;
   for (std::uint32_t m = awake; m != 0 && quiet > 0; m &= m - 1) {
-    const Pin* p = PlayersManager::allPins[static_cast<std::size_t>(std::countr_zero(m))];
+    int slot = std::countr_zero(m);
+    const Pin* p = PlayersManager::allPins[static_cast<std::size_t>(slot)];
     if (!Moving(p)) continue;
     Coast coast(*p);
     if (!coast.CanStart()) return 0;
     if (!coast.Moves()) continue;
+    Trail& trail = trails[static_cast<std::size_t>(slot)];
+    trail = {p->pin->localPosition,
+             p->pin->localScale,
+             engine::Time::smoothDeltaTime,
+             p->speed,
+             p->speed1,
+             p->newSize,
+             p->homePos,
+             p->pinPos,
+             p->move,
+             p->goHome,
+             p->goStart,
+             std::move(trail.steps)};
+    trail.steps.clear();
     long n = 0;
-    while (n < quiet && coast.Step()) ++n;
+    while (n < quiet && coast.Step()) {
+      trail.steps.emplace_back(coast.position, coast.scale);
+      ++n;
+    }
     quiet = n;
   }
   return quiet;
@@ -118,10 +145,16 @@ long PinMotion::QuietFixedSteps(long limit) const {
 void PinMotion::CoastFixedSteps(long n) {
   float smooth = engine::Time::smoothDeltaTime;
   for (std::uint32_t m = awake; m != 0; m &= m - 1) {
-    Pin* p = PlayersManager::allPins[static_cast<std::size_t>(std::countr_zero(m))];
+    int slot = std::countr_zero(m);
+    Pin* p = PlayersManager::allPins[static_cast<std::size_t>(slot)];
     if (!Moving(p)) continue;
     Coast coast(*p);
-    for (long i = 0; i < n; ++i) coast.Step();
+    const Trail& trail = trails[static_cast<std::size_t>(slot)];
+    if (n > 0 && static_cast<std::size_t>(n) <= trail.steps.size() && LaidFromHere(*p, trail)) {
+      std::tie(coast.position, coast.scale) = trail.steps[static_cast<std::size_t>(n - 1)];
+    } else {
+      for (long i = 0; i < n; ++i) coast.Step();
+    }
     p->pin->localPosition = coast.position;
     p->pin->localScale = coast.scale;
     // The step lengths the last of these steps left, as the pin's own steps leave them.
