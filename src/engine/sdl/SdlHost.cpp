@@ -117,6 +117,8 @@ struct SdlHost::Impl {
   UrlOpener urls;
   Scene* scene = nullptr;
   bool dirty = true;
+  // Draws into the window's surface, which keeps its pixels from one frame to the next.
+  bool software = false;
   bool drawEnabled = true;
   bool ttf = false;
   int appliedSleepTimeout = 0;
@@ -150,6 +152,8 @@ SdlHost::Impl::Impl(const HostOptions& o) : opts(o) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     throw std::runtime_error(error);
   }
+  SDL_RendererInfo info{};
+  software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   SDL_SetWindowMinimumSize(window, HostOptions::kMinWidth, HostOptions::kMinHeight);
   SDL_SetEventFilter(DropIdleMotion, nullptr);
   ttf = TTF_Init() == 0;
@@ -318,7 +322,19 @@ void SdlHost::Draw(Scene& scene) {
   }
   auto [w, h] = impl->Drawable();
   // A frame in which nothing changed on screen is not shown again: the window still shows it.
-  if (impl->drawing->UpdateFrame(scene, w, h) || impl->dirty) {
+  bool changed = impl->drawing->UpdateFrame(scene, w, h);
+  if (changed && !impl->dirty && impl->software) {
+    // The software renderer draws into the window's own pixels, which keep the last frame: only
+    // what changed is copied there and sent to the screen, not the whole window every frame.
+    const std::vector<SDL_Rect>& areas = impl->drawing->ChangedAreas();
+    impl->drawing->ShowChanges();
+    SDL_RenderFlush(impl->renderer);
+    if (SDL_UpdateWindowSurfaceRects(impl->window, areas.data(), static_cast<int>(areas.size())) !=
+        0) {
+      impl->dirty = true;
+    }
+  }
+  if (impl->dirty) {
     impl->drawing->ShowFrame();
     SDL_RenderPresent(impl->renderer);
   }
@@ -424,6 +440,27 @@ std::optional<Picture> SdlHost::ReadFrame() {
   Picture picture;
   picture.pixels = impl->drawing->ReadFrame(picture.width, picture.height);
   if (picture.pixels.empty()) return std::nullopt;
+  return picture;
+}
+
+std::optional<Picture> SdlHost::ReadWindow() {
+  if (!impl->software) return std::nullopt;
+  SDL_RenderFlush(impl->renderer);
+  SDL_Surface* shown = SDL_GetWindowSurface(impl->window);
+  if (!shown) return std::nullopt;
+  SDL_Surface* rgb = SDL_ConvertSurfaceFormat(shown, SDL_PIXELFORMAT_RGB888, 0);
+  if (!rgb) return std::nullopt;
+  Picture picture{rgb->w, rgb->h, {}};
+  picture.pixels.resize(static_cast<std::size_t>(rgb->w) * static_cast<std::size_t>(rgb->h));
+  for (int y = 0; y < rgb->h; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(
+        static_cast<const Uint8*>(rgb->pixels) + static_cast<std::ptrdiff_t>(y) * rgb->pitch);
+    for (int x = 0; x < rgb->w; ++x) {
+      picture.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(rgb->w) +
+                     static_cast<std::size_t>(x)] = row[x] & 0xFFFFFFu;
+    }
+  }
+  SDL_FreeSurface(rgb);
   return picture;
 }
 

@@ -152,6 +152,9 @@ class SdlHost : public FramePresenter {
   double RepaintedShare() const;
   /// The picture the last Draw showed, as it was kept between frames.
   std::optional<Picture> ReadFrame();
+  /// The pixels in the window itself now, as the software renderer left them there (nothing on
+  /// other renderers, whose window pixels cannot be read back).
+  std::optional<Picture> ReadWindow();
   /// ReadPixels written as a PNG; a relative `file` goes to the screenshot folder. False (and one
   /// log line) when it could not be written.
   bool Capture(Scene& scene, const std::filesystem::path& file, int superSize = 1);

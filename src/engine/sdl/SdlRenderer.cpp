@@ -268,6 +268,7 @@ bool SdlRenderer::UpdateFrame(Scene& scene, int width, int height) {
     // No frame can be kept: paint it all, as captures do.
     Invalidate();
     Draw(scene, width, height);
+    changed = {SDL_Rect{0, 0, width, height}};
     return true;
   }
   ++frame;
@@ -297,13 +298,20 @@ bool SdlRenderer::UpdateFrame(Scene& scene, int width, int height) {
   textures.Sweep(frame);
   SweepTexts();
   SweepTurned();
-  return !areas.empty();
+  changed = std::move(areas);
+  return !changed.empty();
 }
 
 void SdlRenderer::ShowFrame() {
   if (!kept) return;
   SDL_RenderSetClipRect(renderer, nullptr);
   SDL_RenderCopy(renderer, kept, nullptr, nullptr);
+}
+
+void SdlRenderer::ShowChanges() {
+  if (!kept) return;
+  SDL_RenderSetClipRect(renderer, nullptr);
+  for (const SDL_Rect& area : changed) SDL_RenderCopy(renderer, kept, &area, &area);
 }
 
 std::vector<std::uint32_t> SdlRenderer::ReadFrame(int& width, int& height) {
@@ -383,7 +391,7 @@ bool SdlRenderer::Describe(const DrawItem& item, Painted& out) {
     h.Add(image->sprite.get());
     if (image->sprite) {
       const Sprite& sp = *image->sprite;
-      std::string file = sp.file.string();
+      const std::string& file = sp.file.native();
       textures.Touch(file, frame);
       h.Add(file);
       h.Add(sp.width), h.Add(sp.height), h.Add(sp.pixelsPerUnit);
@@ -417,12 +425,14 @@ bool SdlRenderer::Describe(const DrawItem& item, Painted& out) {
     return false;
   }
   h.Add(at.origin), h.Add(at.u), h.Add(at.v);
-  std::vector<Vec2> c{at.At({0, 0}), at.At({1, 0}), at.At({0, 1}), at.At({1, 1})};
+  std::array<Vec2, 8> c{at.At({0, 0}), at.At({1, 0}), at.At({0, 1}), at.At({1, 1})};
+  std::size_t corners = 4;
   if (hasExtra) {
-    for (Vec2 p : {Vec2{0, 0}, Vec2{1, 0}, Vec2{0, 1}, Vec2{1, 1}}) c.push_back(extra.At(p));
+    for (Vec2 p : {Vec2{0, 0}, Vec2{1, 0}, Vec2{0, 1}, Vec2{1, 1}}) c[corners++] = extra.At(p);
   }
   float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-  for (Vec2 p : c) {
+  for (std::size_t i = 0; i < corners; ++i) {
+    Vec2 p = c[i];
     x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
     y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
   }
@@ -620,7 +630,7 @@ bool SdlRenderer::DrawTurnedCopy(const std::filesystem::path& file,
     v.position.y -= static_cast<float>(oy);
   }
   LookHash hash;
-  hash.Add(file.string());
+  hash.Add(file.native());
   for (const SDL_Vertex& v : local) {
     hash.Add(v.position.x), hash.Add(v.position.y), hash.Add(v.tex_coord.x);
     hash.Add(v.tex_coord.y);
@@ -694,7 +704,7 @@ void SdlRenderer::SweepTurned() {
   for (auto it = turned.begin(); it != turned.end();) {
     TurnedCopy& t = it->second;
     // Gone with its picture, not drawn for a while, or a first sighting when too many crowd in.
-    bool drop = !textures.Holds(t.file.string()) || frame - t.lastFrame > kTextKeepFrames ||
+    bool drop = !textures.Holds(t.file.native()) || frame - t.lastFrame > kTextKeepFrames ||
                 (full && !t.texture && t.lastFrame != frame);
     if (drop) {
       if (t.texture) SDL_DestroyTexture(t.texture);

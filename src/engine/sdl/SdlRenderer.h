@@ -68,6 +68,12 @@ class SdlRenderer {
   bool UpdateFrame(Scene& scene, int width, int height);
   /// Copies the kept frame onto the current target. Does not present.
   void ShowFrame();
+  /// Copies only the areas the last UpdateFrame repainted onto the current target, which must
+  /// still hold the frame before it.
+  void ShowChanges();
+  /// The areas the last UpdateFrame repainted, in target pixels (the whole target when it could
+  /// keep no frame and drew onto the target itself).
+  const std::vector<SDL_Rect>& ChangedAreas() const { return changed; }
   /// The next UpdateFrame repaints everything (the kept frame's pixels were lost).
   void Invalidate() {
     painted.clear();
@@ -209,6 +215,7 @@ class SdlRenderer {
   int keptHeight = 0;
   /// The kept frame must be repainted whole.
   bool whole = true;
+  std::vector<SDL_Rect> changed;
   std::unordered_map<const Graphic*, Painted> painted;
   struct TurnedCopy {
     SDL_Texture* texture = nullptr;

@@ -52,7 +52,7 @@ TextureCache::Texture TextureCache::Load(const std::string& file) const {
 
 const TextureCache::Texture* TextureCache::Get(const Handle<Sprite>& sprite) {
   if (!sprite) return nullptr;
-  std::string file = sprite->file.string();
+  const std::string& file = sprite->file.native();
   auto [it, inserted] = entries.try_emplace(file);
   Entry& e = it->second;
   e.lastUse = std::max(e.lastUse, now);
@@ -94,7 +94,7 @@ const TextureCache::Texture* TextureCache::ScaledTo(const Handle<Sprite>& sprite
                                                     int height, bool& madeNow) {
   madeNow = false;
   if (!scaledCopies || !sprite || width <= 0 || height <= 0) return nullptr;
-  auto it = entries.find(sprite->file.string());
+  auto it = entries.find(sprite->file.native());
   if (it == entries.end() || !it->second.texture.texture) return nullptr;
   Entry& e = it->second;
   auto size = std::find_if(e.scaled.begin(), e.scaled.end(), [&](const Scaled& s) {

@@ -702,3 +702,43 @@ TEST_F(RenderTest, KeptFramesMatchAFullRepaintAfterEveryChange) {
   host->renderer().Invalidate();
   sameAsFullRepaint("frame lost");
 }
+
+// The software renderer's window keeps the last frame, and a frame sends it only the areas that
+// changed: what the window holds must still be the whole kept frame, after changes, a capture
+// drawn over it and a resize.
+TEST_F(RenderTest, TheWindowHoldsTheKeptFrameWhenOnlyChangesAreSent) {
+  Open(480, 800);
+  Solid(canvasObject, "background", 0, 0, 480, 800, {0.2f, 0.3f, 0.4f, 1});
+  auto& quad = Box(canvasObject, "quad", 40, 500, 64, 64).AddComponent<Image>();
+  quad.sprite = SpriteFor(quadFile, 64, 64);
+  auto& veil = Solid(canvasObject, "veil", 20, 250, 300, 150, {0, 1, 0, 0.5f});
+  auto windowHoldsTheFrame = [&](const char* step) {
+    host->Draw(scene);
+    auto kept = host->ReadFrame();
+    auto shown = host->ReadWindow();
+    ASSERT_TRUE(kept && shown) << step;
+    ASSERT_EQ(shown->width, kept->width) << step;
+    ASSERT_EQ(shown->height, kept->height) << step;
+    for (int y = 0; y < kept->height; ++y) {
+      for (int x = 0; x < kept->width; ++x) {
+        ASSERT_EQ(shown->At(x, y), kept->At(x, y)) << step << " at " << x << "," << y;
+      }
+    }
+  };
+  windowHoldsTheFrame("first frame");
+  double before = host->renderer().repaintedPixels();
+  engine::RectTransform::Of(quad.gameObject()).anchoredPosition = {300, 600};
+  windowHoldsTheFrame("moved");
+  EXPECT_LT(host->renderer().repaintedPixels() - before, 0.1 * 480 * 800);
+  veil.color = {1, 0, 0, 0.7f};
+  windowHoldsTheFrame("recoloured");
+  Shot(2);
+  Shot();
+  engine::RectTransform::Of(quad.gameObject()).anchoredPosition = {100, 100};
+  windowHoldsTheFrame("moved after captures");
+  windowHoldsTheFrame("nothing changed");
+  host->ResizeWindow(600, 800);
+  windowHoldsTheFrame("window resized");
+  veil.gameObject().SetActive(false);
+  windowHoldsTheFrame("hidden after the resize");
+}
