@@ -85,8 +85,6 @@ long Loop::Jump(float realDelta, long maxFrames) {
     frameRoom = scene.QuietFrames(scaled, dt, maxFrames);
     if (frameRoom <= 0) return 0;
   }
-  // Ticks pass in the stretch; the next deadline that ends it is further on.
-  const bool tickAhead = scene.steps().OnlyTickBy(deadline);
   // Fixed-step work may run ahead only while each frame's smoothed time stays what it is, so
   // that every physics step of the stretch moves by the same amount as the one before.
   const bool fixedBusy = scene.AnyFixedNeedsFrames();
@@ -96,7 +94,9 @@ long Loop::Jump(float realDelta, long maxFrames) {
                   Time::smoothDeltaTime * 0.8f + scaled * 0.2f == Time::smoothDeltaTime;
     // Only as far ahead as the stretch can reach: no further than the next deadline.
     double reach = static_cast<double>(maxFrames) * static_cast<double>(scaled);
-    if (!tickAhead && deadline - Time::time < reach) reach = deadline - Time::time;
+    // Ticks pass in the stretch; the next deadline that ends it is further on.
+    if (deadline - Time::time < reach && !scene.steps().OnlyTickBy(deadline))
+      reach = deadline - Time::time;
     double bound = (reach + static_cast<double>(fixedAccumulator)) / static_cast<double>(fixedDt);
     long limit =
         bound < static_cast<double>(kMaxCoastSteps) ? static_cast<long>(bound) + 1 : kMaxCoastSteps;
