@@ -72,5 +72,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CheckWhole<int>(*sub, "--rules", 1, 3);
   CheckWhole<int>(*sub, "--jobs", 1, 1024);
   CheckWhole<std::uint64_t>(*sub, "--seed", 0, UINT64_MAX);
+  CheckWhole<std::int64_t>(*sub, "--worker-silence", 1, 86400);
   return 0;
 }
