@@ -172,7 +172,8 @@ void Resources::SetRoots(std::vector<std::filesystem::path> r) {
 }
 
 void Resources::ReportMissing(const std::string& path, const std::string& what) {
-  if (!damagedReported.insert(path).second) return;
+  // Without asset folders (the simulator plays without pictures) nothing is missing.
+  if (roots.empty() || !damagedReported.insert(path).second) return;
   Log::Error(what + " " + path + " is missing from the game's assets and is left out");
 }
 
