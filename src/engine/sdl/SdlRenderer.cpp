@@ -339,8 +339,9 @@ std::vector<SDL_Rect> SdlRenderer::Changes(const std::vector<DrawItem>& items,
     SDL_Rect a = Intersect(r, inBox);
     if (a.w > 0 && a.h > 0) areas.push_back(a);
   };
-  std::unordered_map<const Graphic*, Painted> now;
-  now.reserve(items.size());
+  // Updated in place, so that a steady frame allocates nothing: an entry not seen in this pass
+  // has gone.
+  ++changesRun;
   // The highest earlier place of the graphics seen so far: one found below it has been moved
   // above some graphic it was under, or the other way round.
   std::size_t latest = 0;
@@ -350,12 +351,16 @@ std::vector<SDL_Rect> SdlRenderer::Changes(const std::vector<DrawItem>& items,
     bounds[i] = {};
     if (!Describe(items[i], p)) continue;
     p.order = i;
+    p.seen = changesRun;
     bounds[i] = p.bounds;
-    auto it = painted.find(items[i].graphic);
-    if (it == painted.end()) {
+    auto [it, added] = painted.try_emplace(items[i].graphic, p);
+    if (added) {
+      add(p.bounds);
+    } else if (it->second.seen == changesRun) {
+      // Drawn twice: the second is new here; the first stays the one remembered.
       add(p.bounds);
     } else {
-      const Painted& was = it->second;
+      Painted& was = it->second;
       bool reordered = matched && was.order < latest;
       if (reordered || was.look != p.look || !SDL_RectEquals(&was.bounds, &p.bounds)) {
         add(was.bounds);
@@ -363,13 +368,17 @@ std::vector<SDL_Rect> SdlRenderer::Changes(const std::vector<DrawItem>& items,
       }
       latest = std::max(latest, was.order);
       matched = true;
-      painted.erase(it);
+      was = p;
     }
-    now.emplace(items[i].graphic, p);
   }
-  // Whatever is left has gone.
-  for (const auto& [graphic, was] : painted) add(was.bounds);
-  painted = std::move(now);
+  for (auto it = painted.begin(); it != painted.end();) {
+    if (it->second.seen == changesRun) {
+      ++it;
+    } else {
+      add(it->second.bounds);
+      it = painted.erase(it);
+    }
+  }
   MergeAreas(areas);
   return areas;
 }

@@ -151,6 +151,8 @@ class SdlRenderer {
     SDL_Rect bounds{};
     /// Its place in the frame's drawing order.
     std::size_t order = 0;
+    /// The last pass of Changes that found it.
+    std::uint64_t seen = 0;
   };
 
   Vec2 ToTarget(const Canvas& canvas, Vec2 canvasPoint) const;
@@ -217,6 +219,7 @@ class SdlRenderer {
   bool whole = true;
   std::vector<SDL_Rect> changed;
   std::unordered_map<const Graphic*, Painted> painted;
+  std::uint64_t changesRun = 0;
   struct TurnedCopy {
     SDL_Texture* texture = nullptr;
     /// The texture it was drawn from, and how: positions from the copy's corner.
