@@ -220,9 +220,10 @@ TEST(SimulateCommandTest, RecordsOfSeveralWorkersReachAPipeInMatchOrder) {
   EXPECT_EQ(got[5]["matches"], 5);
 }
 
-// The children of `parent` that are simulation workers, from the process table.
-std::vector<pid_t> Workers(pid_t parent) {
-  std::vector<pid_t> found;
+// The children of `parent` that are simulation workers, from the process table, each with the
+// range it was given.
+std::vector<std::pair<pid_t, std::string>> Workers(pid_t parent) {
+  std::vector<std::pair<pid_t, std::string>> found;
   for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
     std::string name = entry.path().filename().string();
     if (name.find_first_not_of("0123456789") != std::string::npos) continue;
@@ -233,11 +234,15 @@ std::vector<pid_t> Workers(pid_t parent) {
     char state = 0;
     if (std::sscanf(stat.c_str() + close + 1, " %c %d", &state, &ppid) != 2) continue;
     if (ppid != parent) continue;
-    if (cli::ReadFile(entry.path() / "cmdline").find("--worker-range") == std::string::npos)
-      continue;
-    found.push_back(static_cast<pid_t>(std::stol(name)));
+    // The arguments, each ended by a NUL.
+    const std::string cmdline = cli::ReadFile(entry.path() / "cmdline");
+    const std::string option = std::string("--worker-range") + '\0';
+    const auto at = cmdline.find(option);
+    if (at == std::string::npos) continue;
+    const auto from = at + option.size();
+    found.emplace_back(static_cast<pid_t>(std::stol(name)),
+                       cmdline.substr(from, cmdline.find('\0', from) - from));
   }
-  std::sort(found.begin(), found.end());
   return found;
 }
 
@@ -270,7 +275,8 @@ TEST(SimulateCommandTest, AWorkerStoppedOrKilledMidRunFailsTheRunWithWhatCameBac
     pid_t run = -1;
     ASSERT_EQ(posix_spawn(&run, bin.c_str(), &files, nullptr, argv.data(), environ), 0);
     posix_spawn_file_actions_destroy(&files);
-    // The first worker, once it runs the game binary: its twenty matches are still ahead.
+    // The first worker (matches 0 to 19), once it runs the game binary: its twenty matches are
+    // still ahead. The workers start in any order and with any pids.
     pid_t victim = -1;
     auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     while (victim < 0 && std::chrono::steady_clock::now() < give_up) {
@@ -278,8 +284,8 @@ TEST(SimulateCommandTest, AWorkerStoppedOrKilledMidRunFailsTheRunWithWhatCameBac
         run = -1;
         break;
       }
-      std::vector<pid_t> workers = Workers(run);
-      if (!workers.empty()) victim = workers.front();
+      for (const auto& [pid, range] : Workers(run))
+        if (range.rfind("0:", 0) == 0) victim = pid;
       sched_yield();
     }
     ASSERT_GT(victim, 0) << "no worker was seen";
