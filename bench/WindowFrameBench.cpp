@@ -32,6 +32,9 @@ void MatchFrames(benchmark::State& state, bool repaintAll) {
   auto dir = std::filesystem::temp_directory_path() /
              ("brisquel-window-bench-" + std::to_string(getpid()));
   std::filesystem::remove_all(dir);
+  // The game's data folder is made by the command line, not by the app.
+  std::filesystem::create_directories(dir);
+  std::filesystem::permissions(dir, std::filesystem::perms::owner_all);
   {
     brisquel::App app({dir, 1, "en_US"});
     app.BeginLaunch();
