@@ -85,6 +85,13 @@ bool Exists(const fs::path& path) {
   return fs::symlink_status(path, ec).type() != fs::file_type::not_found;
 }
 
+// Why no new file can be made beside `file`, as errno's text; empty when its folder takes one.
+std::string FolderWriteError(const fs::path& file) {
+  const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  if (::access(folder.c_str(), W_OK | X_OK) == 0) return {};
+  return std::generic_category().message(errno);
+}
+
 fs::path WithSuffix(const fs::path& path, const char* suffix) {
   return fs::path(path).concat(suffix);
 }
@@ -216,11 +223,9 @@ class SqlitePrefsStore::Database {
       std::string text = ErrorText(handle, code);
       // SQLite's last system error is that of its read-only retry (ENOENT); a new file that
       // cannot be made fails for want of a writable folder, so that is the cause to name.
-      const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
-      if ((code & 0xff) == SQLITE_CANTOPEN && !Exists(file) &&
-          ::access(folder.c_str(), W_OK | X_OK) != 0) {
-        text =
-            std::string(sqlite3_errstr(code)) + " (" + std::generic_category().message(errno) + ")";
+      if ((code & 0xff) == SQLITE_CANTOPEN && !Exists(file)) {
+        if (std::string cause = FolderWriteError(file); !cause.empty())
+          text = std::string(sqlite3_errstr(code)) + " (" + cause + ")";
       }
       SqliteError error(code, text);
       sqlite3_close_v2(handle);
@@ -521,10 +526,8 @@ std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const std::filesystem::
     if (auto read = ReadOnlyValues(file)) {
       // SQLite's own reason names a side file it could not make; the folder is the cause.
       std::string why = error.what();
-      const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
-      if (::access(folder.c_str(), W_OK | X_OK) != 0) {
-        why = "its folder takes no new file (" + std::generic_category().message(errno) + ")";
-      }
+      if (std::string cause = FolderWriteError(file); !cause.empty())
+        why = "its folder takes no new file (" + cause + ")";
       logError("Settings store cannot be written at " + file.string() + ": " + why +
                "; its settings are read, and changes are kept for this run only");
       return store(nullptr, std::move(*read));
