@@ -13,11 +13,9 @@ namespace {
 
 // Tells the scene when it starts and stops needing frames, as an animation does when it starts
 // and ends, instead of being asked.
-class Teller : public engine::Component {
+class NeedTeller : public engine::Component {
  public:
-  Teller() { TellsNeedsFrames(false); }
-  int updates = 0;
-  void Update() override { ++updates; }
+  NeedTeller() { TellsNeedsFrames(false); }
   bool NeedsFrames() const override { return busy; }
   void Need(bool on) {
     busy = on;
@@ -28,19 +26,17 @@ class Teller : public engine::Component {
   bool busy = false;
 };
 
-class FixedTeller : public engine::Component {
+// The scene walks a component for the work it overrides: one of each kind.
+class Teller : public NeedTeller {
  public:
-  FixedTeller() { TellsNeedsFrames(false); }
+  int updates = 0;
+  void Update() override { ++updates; }
+};
+
+class FixedTeller : public NeedTeller {
+ public:
   int steps = 0;
   void FixedUpdate() override { ++steps; }
-  bool NeedsFrames() const override { return busy; }
-  void Need(bool on) {
-    busy = on;
-    SetNeedsFrames(on);
-  }
-
- private:
-  bool busy = false;
 };
 
 // The scene's count of told needs follows every way a component comes and goes: its own word,
