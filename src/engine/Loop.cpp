@@ -1,6 +1,7 @@
 #include "engine/Loop.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <limits>
 
@@ -110,30 +111,34 @@ long Loop::Jump(float realDelta, long maxFrames) {
           Time::smoothDeltaTime, fixedAccumulator,   0,          0};
   const bool smoothSteady = c.frameCount > 0 && c.smooth * 0.8f + scaled * 0.2f == c.smooth;
   double due = deadline;
+  const Grid& g = GridFor(dt, scaled, fixedDt);
+  constexpr double kNever = std::numeric_limits<double>::infinity();
+  const auto scaledWide = static_cast<double>(scaled);
   while (c.frames < frameRoom) {
     long room = fixedBusy ? quietSteps - c.steps : std::numeric_limits<long>::max();
-    bool tick = false;
-    bool dueFrame = false;
-    if (c.time + static_cast<double>(scaled) >= due) {
-      // A frame whose only work is a tick of a WaitSecondsEach runs that tick in passing; in a
-      // lean run, one whose only work is due steps ends the jump in passing.
-      tick = scene.steps().OnlyTickBy(c.time + static_cast<double>(scaled));
-      dueFrame = !tick;
-      if (dueFrame && !lean) break;
+    // The frame that reaches `due` may end the stretch when its only work is a tick of a
+    // WaitSecondsEach, run in passing, or in a lean run also when it is due steps, which end the
+    // jump in passing. Asked for the latest time that frame can have, it holds for the frame.
+    bool through = false;
+    if (c.time + scaledWide >= due) {
+      through = lean || scene.steps().OnlyTickBy(c.time + scaledWide);
+      if (!through) break;
+    } else if (due < kNever) {
+      through = lean || scene.steps().OnlyTickBy(due + scaledWide);
     }
-    long stretch = tick || dueFrame ? 1 : frameRoom - c.frames;
-    if (!StepClock(c, dt, scaled, fixedDt, smoothSteady, due, stretch, room)) break;
-    if (tick) {
-      Publish(c, dt, scaled);
+    if (!StepClock(c, g, dt, scaled, fixedDt, smoothSteady, due, frameRoom - c.frames, room,
+                   through))
+      break;
+    if (c.time < due) continue;
+    Publish(c, dt, scaled);
+    if (scene.steps().OnlyTickBy(c.time)) {
       due = scene.steps().RunLoneTick();
+      continue;
     }
-    if (dueFrame) {
-      Publish(c, dt, scaled);
-      Coast(c, dt, scaled, fixedBusy, updateBusy);
-      RunDueSteps();
-      jumpRanFrame = true;
-      return c.frames;
-    }
+    Coast(c, dt, scaled, fixedBusy, updateBusy);
+    RunDueSteps();
+    jumpRanFrame = true;
+    return c.frames;
   }
   if (c.frames == 0) return 0;
   Publish(c, dt, scaled);
@@ -159,8 +164,51 @@ void Loop::RunDueSteps() {
 
 namespace {
 
-// StepClock's common case, where the scaled and unscaled clocks take the same steps from the same
-// value and the smoothed time stands: one clock to step, and the frames counted at the end.
+constexpr std::int64_t kExactLimit = std::int64_t{1} << 53;
+
+// For a positive normal `step`: the number of its lowest bit's parts in a second (a power of two)
+// and `step` counted in them. False when there is none to count in.
+bool Parts(double step, double& perSecond, std::int64_t& whole) {
+  if (!(step > 0.0)) return false;
+  auto bits = std::bit_cast<std::uint64_t>(step);
+  int biased = static_cast<int>(bits >> 52) & 0x7ff;
+  if (biased == 0 || biased == 0x7ff) return false;
+  std::uint64_t significand = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+  int zeros = std::countr_zero(significand);
+  int inverse = 1023 - (biased - 1075 + zeros);
+  if (inverse < 1 || inverse > 2046) return false;
+  perSecond = std::bit_cast<double>(static_cast<std::uint64_t>(inverse) << 52);
+  whole = static_cast<std::int64_t>(significand >> zeros);
+  return true;
+}
+
+// True when `start + k * step` is a double without rounding for every k from 0 to `count`: `start`
+// is a whole number of the step's parts and the last sum stays below 2^53 of them. Then adding
+// `step` k times one by one gives exactly `start + k * step`.
+bool ExactRun(double start, double perSecond, std::int64_t step, long count) {
+  double units = start * perSecond;
+  if (!(units >= 0.0 && units < static_cast<double>(kExactLimit))) return false;
+  auto whole = static_cast<std::int64_t>(units);
+  return static_cast<double>(whole) == units && whole + count * step < kExactLimit;
+}
+
+// The frames, up to `frames`, stepped from `time` whose time stays below `due`; `time + k * wide`
+// is exact up to `frames`.
+long FramesBefore(double time, double wide, double perWide, double due, long frames) {
+  double left = due - time;
+  if (!(left < static_cast<double>(frames) * wide)) return frames;
+  // A guess, then corrected with the exact sums.
+  double guess = left * perWide;
+  long k = guess > 0.0 ? std::min(frames, static_cast<long>(guess)) : 0;
+  while (k > 0 && time + static_cast<double>(k) * wide >= due) --k;
+  while (k < frames && time + static_cast<double>(k + 1) * wide < due) ++k;
+  return k;
+}
+
+// StepClock's short stretches, where the scaled and unscaled clocks take the same steps from the
+// same value and the smoothed time stands: one clock to step, and the frames counted at the end.
+// `Through` steps the frame that reaches `due` as the last.
+template <bool Through>
 long StepSameClocks(double& time, double& fixedTime, float& accumulator, long& steps, float scaled,
                     float fixedDt, double due, long frames, long room) {
   const double wide = static_cast<double>(scaled);
@@ -172,7 +220,7 @@ long StepSameClocks(double& time, double& fixedTime, float& accumulator, long& s
   long moved = 0;
   for (; moved < frames; ++moved) {
     double after = t + wide;
-    if (moved > 0 && after >= due) break;
+    if (moved > 0 && (Through ? t : after) >= due) break;
     float next = acc + scaled;
     double nextFixed = ft;
     long taken = n;
@@ -196,12 +244,71 @@ long StepSameClocks(double& time, double& fixedTime, float& accumulator, long& s
 
 }  // namespace
 
-bool Loop::StepClock(Clock& c, float dt, float scaled, float fixedDt, bool smoothSteady, double due,
-                     long frames, long room) {
-  if (smoothSteady && scaled == dt && c.time == c.unscaledTime && fixedDt > 0.0f) {
+const Loop::Grid& Loop::GridFor(float dt, float scaled, float fixedDt) {
+  if (grid.dt == dt && grid.scaled == scaled && grid.fixedDt == fixedDt) return grid;
+  grid = Grid{dt, scaled, fixedDt};
+  // Each frame takes at most one fixed step, from an accumulator below the fixed step, when the
+  // largest float below the step plus a frame's time less the step is below the step again.
+  const float below = std::bit_cast<float>(std::bit_cast<std::uint32_t>(fixedDt) - 1);
+  grid.ok = fixedDt > 0.0f && scaled > 0.0f && dt > 0.0f && below + scaled - fixedDt < fixedDt &&
+            Parts(static_cast<double>(scaled), grid.timeParts, grid.timeStep) &&
+            Parts(static_cast<double>(fixedDt), grid.fixedParts, grid.fixedStep) &&
+            Parts(static_cast<double>(dt), grid.unscaledParts, grid.unscaledStep);
+  // Far below 2^63 for every count of a stretch.
+  constexpr std::int64_t kMaxStep = std::int64_t{1} << 40;
+  grid.ok = grid.ok && grid.timeStep < kMaxStep && grid.fixedStep < kMaxStep &&
+            grid.unscaledStep < kMaxStep;
+  grid.perWide = 1.0 / static_cast<double>(scaled);
+  return grid;
+}
+
+bool Loop::StepClock(Clock& c, const Grid& g, float dt, float scaled, float fixedDt,
+                     bool smoothSteady, double due, long frames, long room, bool through) {
+  if (frames <= 0) return false;
+  const bool same = scaled == dt && c.time == c.unscaledTime;
+  // The common case: the smoothed time stands and each frame takes at most one fixed step. The
+  // clocks then move by whole multiples of their steps without rounding, so only the accumulator
+  // is stepped frame by frame and the rest is counted.
+  // A short stretch (the few frames between two ticks of a die) costs less stepped frame by frame.
+  if (g.ok && smoothSteady && room >= 0 && c.accumulator >= 0.0f && c.accumulator < fixedDt &&
+      (due - c.time) * g.perWide >= kCountedStretch) {
+    const double wide = static_cast<double>(scaled);
+    long n = std::min(frames, kMaxStretch);
+    if (ExactRun(c.time, g.timeParts, g.timeStep, n) &&
+        ExactRun(c.fixedTime, g.fixedParts, g.fixedStep, n) &&
+        (same || ExactRun(c.unscaledTime, g.unscaledParts, g.unscaledStep, n))) {
+      long before = FramesBefore(c.time, wide, g.perWide, due, n);
+      n = through ? std::min(before + 1, n) : std::max(before, 1L);
+      float acc = c.accumulator;
+      long steps = 0;
+      long moved = 0;
+      for (; moved < n; ++moved) {
+        float next = acc + scaled;
+        if (next >= fixedDt) {
+          if (steps == room) break;
+          next -= fixedDt;
+          ++steps;
+        }
+        acc = next;
+      }
+      if (moved == 0) return false;
+      const auto movedWide = static_cast<double>(moved);
+      c.time += movedWide * wide;
+      c.unscaledTime = same ? c.time : c.unscaledTime + movedWide * static_cast<double>(dt);
+      c.fixedTime += static_cast<double>(steps) * static_cast<double>(fixedDt);
+      c.accumulator = acc;
+      c.frameCount += moved;
+      c.steps += steps;
+      c.frames += moved;
+      return true;
+    }
+  }
+  if (smoothSteady && same && fixedDt > 0.0f) {
     long steps = 0;
-    long moved = StepSameClocks(c.time, c.fixedTime, c.accumulator, steps, scaled, fixedDt, due,
-                                frames, room);
+    long moved = through ? StepSameClocks<true>(c.time, c.fixedTime, c.accumulator, steps, scaled,
+                                                fixedDt, due, frames, room)
+                         : StepSameClocks<false>(c.time, c.fixedTime, c.accumulator, steps, scaled,
+                                                 fixedDt, due, frames, room);
     c.unscaledTime = c.time;
     c.frameCount += moved;
     c.steps += steps;
@@ -222,8 +329,8 @@ bool Loop::StepClock(Clock& c, float dt, float scaled, float fixedDt, bool smoot
   const double fixedWide = static_cast<double>(fixedDt);
   while (moved < frames) {
     double after = time + scaledWide;
-    // The caller has asked about the first frame: it is before `due` or a lone tick's.
-    if (moved > 0 && after >= due) break;
+    // The caller has asked about the first frame: it is before `due` or may reach it.
+    if (moved > 0 && (through ? time : after) >= due) break;
     float acc = accumulator + scaled;
     double ft = fixedTime;
     long n = 0;

@@ -51,6 +51,10 @@ class Loop {
   static constexpr float kMaxDelta = 1.0f / 3.0f;
   /// The most fixed steps one Jump runs ahead.
   static constexpr long kMaxCoastSteps = 1L << 16;
+  /// The most frames one stretch of the clock counts at once.
+  static constexpr long kMaxStretch = 1L << 20;
+  /// Stretches at least this long are counted rather than stepped frame by frame.
+  static constexpr double kCountedStretch = 8.0;
 
  private:
   Scene* scenePtr;
@@ -72,10 +76,29 @@ class Loop {
     long frames;
     long steps;
   };
-  /// Steps `c` over up to `frames` frames, stopping before a frame that reaches `due` (but for a
-  /// lone tick's frame) or that asks for more than `room` fixed steps; false when none was stepped.
-  static bool StepClock(Clock& c, float dt, float scaled, float fixedDt, bool smoothSteady,
-                        double due, long frames, long room);
+  // The clocks' steps counted in parts of their lowest bits, for stretches that need no rounding;
+  // worked out once for each frame time and fixed step.
+  struct Grid {
+    float dt = -1.0f;
+    float scaled = -1.0f;
+    float fixedDt = -1.0f;
+    // The parts can be counted, and each frame takes at most one fixed step.
+    bool ok = false;
+    double timeParts = 0.0;
+    double fixedParts = 0.0;
+    double unscaledParts = 0.0;
+    std::int64_t timeStep = 0;
+    std::int64_t fixedStep = 0;
+    std::int64_t unscaledStep = 0;
+    double perWide = 0.0;
+  };
+  Grid grid;
+  const Grid& GridFor(float dt, float scaled, float fixedDt);
+  /// Steps `c` over up to `frames` frames, stopping before a frame that reaches `due` (but for the
+  /// first), or with `through` after it, or before a frame that asks for more than `room` fixed
+  /// steps; false when none was stepped.
+  static bool StepClock(Clock& c, const Grid& g, float dt, float scaled, float fixedDt,
+                        bool smoothSteady, double due, long frames, long room, bool through);
   void Publish(const Clock& c, float dt, float scaled);
   /// The frame just stepped to, whose only work is steps that are due: runs them as Frame would.
   void RunDueSteps();

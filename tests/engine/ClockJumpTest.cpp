@@ -214,6 +214,35 @@ TEST(ClockJump, ManyStoppedStepsDoNotPileUp) {
   EXPECT_FALSE(scene.steps().NextDeadline().has_value());
 }
 
+// A long stretch is counted rather than stepped frame by frame, and lands on the clock of stepping
+// wherever the clock stands: across the doubling of its value, and past 2^24 s, from where adding
+// a frame's time rounds and only stepping gives the right clock.
+TEST(ClockJump, ACountedStretchLandsOnTheClockOfStepping) {
+  for (double start : {0.0, 16777216.0 - 40.0, 3e7}) {
+    SCOPED_TRACE(start);
+    std::vector<double> clocks[2];
+    for (bool jump : {false, true}) {
+      engine::Time::Reset();
+      engine::Time::time = engine::Time::unscaledTime = engine::Time::fixedTime = start;
+      engine::Scene scene;
+      auto& s = scene.CreateObject("s").AddComponent<Stepper>();
+      engine::headless::HeadlessHost host(scene);
+      host.SetTimeJump(jump);
+      host.RunFrames(1);
+      s.Run(Mark(&s, 77.7f, "late"));
+      host.Advance(100.0);
+      ASSERT_EQ(s.marks.size(), 1u);
+      if (jump) {
+        EXPECT_GT(host.FramesSkipped(), 5000);
+      }
+      clocks[jump] = {engine::Time::time, engine::Time::unscaledTime, engine::Time::fixedTime,
+                      static_cast<double>(engine::Time::frameCount),
+                      static_cast<double>(engine::Time::smoothDeltaTime)};
+    }
+    EXPECT_EQ(clocks[1], clocks[0]);
+  }
+}
+
 // Watches the back key in its Update and has nothing to do otherwise, as the panels do.
 class BackKeyWatcher : public engine::Component {
  public:
