@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <type_traits>
@@ -89,6 +90,7 @@ class Component {
  private:
   friend class GameObject;
   friend class Scene;
+  friend class StepScheduler;
 
   void RefreshActive();
 
@@ -105,6 +107,8 @@ class Component {
   bool toldNeeds = false;
   int updateSlot = -1;
   int fixedSlot = -1;
+  // The steps it owns that the scheduler holds, so that stopping none of them costs no walk.
+  std::size_t heldSteps = 0;
 };
 
 namespace detail {

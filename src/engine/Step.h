@@ -83,6 +83,7 @@ struct StepWait {
 
 /// Registers the wait on the task of the suspending step; defined in Steps.cpp.
 void SuspendStep(StepTask* task, std::coroutine_handle<> leaf, StepWait wait);
+void SuspendStep(StepTask* task, std::coroutine_handle<> leaf, WaitKind kind, double deadline);
 
 /// Waits `seconds` of scaled time; 0 lasts until the next frame.
 struct WaitSeconds {

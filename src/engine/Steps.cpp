@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/Component.h"
 #include "engine/Time.h"
 
 namespace engine {
@@ -17,9 +18,12 @@ void SuspendStep(StepTask* task, std::coroutine_handle<> leaf, StepWait wait) {
   task->scheduler->Suspend(task, leaf, std::move(wait));
 }
 
+void SuspendStep(StepTask* task, std::coroutine_handle<> leaf, WaitKind kind, double deadline) {
+  task->scheduler->Suspend(task, leaf, kind, deadline);
+}
+
 void WaitSeconds::await_suspend(Step::Handle h) {
-  StepWait w{WaitKind::Seconds, Time::time + static_cast<double>(seconds), {}};
-  SuspendStep(h.promise().task, h, std::move(w));
+  SuspendStep(h.promise().task, h, WaitKind::Seconds, Time::time + static_cast<double>(seconds));
 }
 
 void WaitSecondsEach::await_suspend(Step::Handle h) {
@@ -29,11 +33,11 @@ void WaitSecondsEach::await_suspend(Step::Handle h) {
 }
 
 void NextFrame::await_suspend(Step::Handle h) {
-  SuspendStep(h.promise().task, h, StepWait{WaitKind::NextFrame, 0.0, {}});
+  SuspendStep(h.promise().task, h, WaitKind::NextFrame, 0.0);
 }
 
 void WaitEndOfFrame::await_suspend(Step::Handle h) {
-  SuspendStep(h.promise().task, h, StepWait{WaitKind::EndOfFrame, 0.0, {}});
+  SuspendStep(h.promise().task, h, WaitKind::EndOfFrame, 0.0);
 }
 
 void WaitUntil::await_suspend(Step::Handle h) {
@@ -50,11 +54,19 @@ StepScheduler::~StepScheduler() {
 }
 
 void StepScheduler::SetWait(StepTask& task, StepWait wait) {
+  task.wait.until = std::move(wait.until);
+  SetWait(task, wait.kind, wait.deadline);
+}
+
+void StepScheduler::SetWait(StepTask& task, WaitKind kind, double deadline) {
   if (task.countedFrameWait) {
     task.countedFrameWait = false;
     --frameWaits;
   }
-  task.wait = std::move(wait);
+  // A predicate is held only while it is waited on.
+  if (kind != WaitKind::Until && task.wait.until) task.wait.until = nullptr;
+  task.wait.kind = kind;
+  task.wait.deadline = deadline;
   ++task.serial;
   if (task.cancelled) return;
   if (IsFrameWait(task.wait.kind)) {
@@ -71,12 +83,7 @@ void StepScheduler::SetWait(StepTask& task, StepWait wait) {
   }
 }
 
-bool StepScheduler::Fresh(const Deadline& d) const {
-  const StepTask& t = *d.task;
-  return t.serial == d.serial && !t.cancelled && t.wait.kind == WaitKind::Seconds;
-}
-
-void StepScheduler::DropStale() const {
+void StepScheduler::DropStaleSlow() const {
   while (!deadlines.empty() && !Fresh(deadlines.front())) {
     std::pop_heap(deadlines.begin(), deadlines.end(), Later);
     deadlines.pop_back();
@@ -89,22 +96,27 @@ void StepScheduler::Suspend(StepTask* task, std::coroutine_handle<> leaf, StepWa
   SetWait(*task, std::move(wait));
 }
 
+void StepScheduler::Suspend(StepTask* task, std::coroutine_handle<> leaf, WaitKind kind,
+                            double deadline) {
+  task->leaf = leaf;
+  task->waitFrame = Time::frameCount;
+  SetWait(*task, kind, deadline);
+}
+
 void StepScheduler::SuspendTicking(StepTask* task, std::coroutine_handle<> leaf,
                                    WaitSecondsEach each) {
   task->tick = std::move(each.onTick);
   task->tickSeconds = each.seconds;
   task->tickCount = each.count;
   task->ticksDone = 1;
-  Suspend(task, leaf,
-          StepWait{WaitKind::Seconds, Time::time + static_cast<double>(*each.seconds), {}});
+  Suspend(task, leaf, WaitKind::Seconds, Time::time + static_cast<double>(*each.seconds));
 }
 
 void StepScheduler::Wake(StepTask& task) {
   if (task.tick && task.ticksDone < task.tickCount) {
     task.tick(task.ticksDone++);
     task.waitFrame = Time::frameCount;
-    SetWait(task,
-            StepWait{WaitKind::Seconds, Time::time + static_cast<double>(*task.tickSeconds), {}});
+    SetWait(task, WaitKind::Seconds, Time::time + static_cast<double>(*task.tickSeconds));
     return;
   }
   task.tick = nullptr;
@@ -157,6 +169,7 @@ std::uint64_t StepScheduler::Start(Component* owner, Step step) {
   }
   raw->id = nextId++;
   raw->owner = owner;
+  if (owner) ++owner->heldSteps;
   raw->root = step.Release();
   raw->root.promise().task = raw;
   raw->leaf = raw->root;
@@ -177,7 +190,7 @@ std::uint64_t StepScheduler::Start(Component* owner, Step step) {
 
 void StepScheduler::Resume(StepTask& task) {
   task.running = true;
-  SetWait(task, StepWait{});
+  SetWait(task, WaitKind::None, 0.0);
   try {
     task.leaf.resume();
   } catch (...) {
@@ -193,7 +206,8 @@ void StepScheduler::Release(StepTask& task) {
   task.root.destroy();
   task.root = {};
   task.leaf = {};
-  SetWait(task, StepWait{});
+  SetWait(task, WaitKind::None, 0.0);
+  if (task.owner) --task.owner->heldSteps;
   task.owner = nullptr;
   task.cancelled = false;
   task.tick = nullptr;
@@ -225,6 +239,7 @@ void StepScheduler::Stop(std::uint64_t id) {
 }
 
 void StepScheduler::StopAll(const Component* owner) {
+  if (owner && owner->heldSteps == 0) return;
   for (std::size_t i = 0; i < tasks.size(); ++i) {
     StepTask* t = tasks[i];
     if (!t || t->owner != owner) continue;

@@ -73,6 +73,8 @@ class StepScheduler {
   std::size_t QueuedDeadlines() const { return deadlines.size(); }
 
   void Suspend(StepTask* task, std::coroutine_handle<> leaf, StepWait wait);
+  /// The same for a wait without a predicate.
+  void Suspend(StepTask* task, std::coroutine_handle<> leaf, WaitKind kind, double deadline);
   /// Suspends on a WaitSecondsEach whose first tick has run.
   void SuspendTicking(StepTask* task, std::coroutine_handle<> leaf, WaitSecondsEach each);
   /// True when the earliest deadline is a tick of a WaitSecondsEach (not its last wait) and no
@@ -102,8 +104,15 @@ class StepScheduler {
   void Compact();
   bool Due(const StepTask& t) const;
   void SetWait(StepTask& task, StepWait wait);
-  bool Fresh(const Deadline& d) const;
-  void DropStale() const;
+  void SetWait(StepTask& task, WaitKind kind, double deadline);
+  bool Fresh(const Deadline& d) const {
+    const StepTask& t = *d.task;
+    return t.serial == d.serial && !t.cancelled && t.wait.kind == WaitKind::Seconds;
+  }
+  void DropStale() const {
+    if (!deadlines.empty() && !Fresh(deadlines.front())) DropStaleSlow();
+  }
+  void DropStaleSlow() const;
   /// ResumeDue when no step waits on a frame: only the steps whose deadline has come.
   void ResumeDeadlines();
   void ResumeInOrder(std::size_t n);
