@@ -119,19 +119,19 @@ long Loop::Jump(float realDelta, long maxFrames) {
     // The frame that reaches `due` may end the stretch when its only work is a tick of a
     // WaitSecondsEach, run in passing, or in a lean run also when it is due steps, which end the
     // jump in passing. Asked for the latest time that frame can have, it holds for the frame.
-    bool through = false;
-    if (c.time + scaledWide >= due) {
-      through = lean || scene.steps().OnlyTickBy(c.time + scaledWide);
-      if (!through) break;
-    } else if (due < kNever) {
-      through = lean || scene.steps().OnlyTickBy(due + scaledWide);
-    }
+    bool tick = false;
+    if (c.time + scaledWide >= due)
+      tick = scene.steps().OnlyTickBy(c.time + scaledWide);
+    else if (due < kNever)
+      tick = scene.steps().OnlyTickBy(due + scaledWide);
+    const bool through = tick || lean;
+    if (!through && c.time + scaledWide >= due) break;
     if (!StepClock(c, g, dt, scaled, fixedDt, smoothSteady, due, frameRoom - c.frames, room,
                    through))
       break;
     if (c.time < due) continue;
     Publish(c, dt, scaled);
-    if (scene.steps().OnlyTickBy(c.time)) {
+    if (tick || scene.steps().OnlyTickBy(c.time)) {
       due = scene.steps().RunLoneTick();
       continue;
     }

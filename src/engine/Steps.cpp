@@ -142,18 +142,43 @@ double StepScheduler::RunLoneTick() {
   constexpr double kNever = std::numeric_limits<double>::infinity();
   if (deadlines.empty()) return kNever;
   Deadline d = deadlines.front();
-  if (d.at <= Time::time && Fresh(d) && Due(*d.task) && d.task->tick &&
-      d.task->ticksDone < d.task->tickCount) {
-    std::pop_heap(deadlines.begin(), deadlines.end(), Later);
-    deadlines.pop_back();
+  StepTask& t = *d.task;
+  if (d.at <= Time::time && Fresh(d) && Due(t) && t.tick && t.ticksDone < t.tickCount) {
+    std::size_t queued = deadlines.size();
     ++walkDepth;
-    Wake(*d.task);
+    t.tick(t.ticksDone++);
     --walkDepth;
+    t.waitFrame = Time::frameCount;
+    const double next = Time::time + static_cast<double>(*t.tickSeconds);
+    if (deadlines.size() == queued && !t.cancelled && deadlines.front().task == &t &&
+        deadlines.front().serial == t.serial) {
+      // The next tick's wait takes the place of this one at the front, which moves down.
+      t.wait.deadline = next;
+      ++t.serial;
+      deadlines.front() = {next, t.id, t.serial, &t};
+      SiftDown();
+    } else {
+      // This wait's deadline goes stale with the new wait.
+      SetWait(t, WaitKind::Seconds, next);
+    }
   } else {
     ResumeDue();
   }
   DropStale();
   return deadlines.empty() ? kNever : deadlines.front().at;
+}
+
+void StepScheduler::SiftDown() {
+  const std::size_t n = deadlines.size();
+  std::size_t i = 0;
+  for (;;) {
+    std::size_t child = 2 * i + 1;
+    if (child >= n) return;
+    if (child + 1 < n && Later(deadlines[child], deadlines[child + 1])) ++child;
+    if (!Later(deadlines[i], deadlines[child])) return;
+    std::swap(deadlines[i], deadlines[child]);
+    i = child;
+  }
 }
 
 std::uint64_t StepScheduler::Start(Component* owner, Step step) {

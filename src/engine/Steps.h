@@ -113,6 +113,8 @@ class StepScheduler {
     if (!deadlines.empty() && !Fresh(deadlines.front())) DropStaleSlow();
   }
   void DropStaleSlow() const;
+  /// Restores the order of the deadline queue after its front moved later.
+  void SiftDown();
   /// ResumeDue when no step waits on a frame: only the steps whose deadline has come.
   void ResumeDeadlines();
   void ResumeInOrder(std::size_t n);

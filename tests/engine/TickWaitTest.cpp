@@ -23,6 +23,7 @@ class Roller : public engine::Component {
  public:
   bool each = false;
   int count = 11;
+  float base = 0.05f;
   float seconds = 0.05f;
   int changeAt = 5;
   float changedTo = 0.0f;
@@ -37,7 +38,7 @@ class Roller : public engine::Component {
   }
   engine::Step Rolls() {
     for (int r = 0; r < rolls; ++r) {
-      seconds = 0.05f;
+      seconds = base;
       if (each) {
         co_await engine::WaitSecondsEach{&seconds, count, [this](int i) { Tick(i); }};
       } else {
@@ -95,6 +96,31 @@ TEST(TickWait, AJumpRunsTicksInPassing) {
   Rolled ticked = RollFor(true, true, 0.05f);
   // The loop of waits runs a frame at each wake-up; the ticks pass inside the jumps.
   EXPECT_GT(ticked.skipped, stepped.skipped + 3 * 9);
+}
+
+// Dice rolling together tick at their own pace: a tick run in passing sends its die's next wait
+// behind the others' in the queue of deadlines, and every die lands on the frames of stepping.
+TEST(TickWait, DiceRollingTogetherTickOnTheFramesOfStepping) {
+  std::vector<std::vector<Wake>> runs[2];
+  for (bool jump : {false, true}) {
+    engine::Time::Reset();
+    engine::Scene scene;
+    std::vector<Roller*> dice;
+    for (float s : {0.05f, 0.07f, 0.11f, 0.13f, 0.17f}) {
+      auto& r = scene.CreateObject("die").AddComponent<Roller>();
+      r.each = true;
+      r.base = r.changedTo = s;
+      dice.push_back(&r);
+    }
+    engine::headless::HeadlessHost host(scene);
+    host.SetTimeJump(jump);
+    host.Advance(10.0);
+    for (const Roller* r : dice) runs[jump].push_back(r->wakes);
+    if (jump) {
+      EXPECT_GT(host.FramesSkipped(), 300);
+    }
+  }
+  EXPECT_EQ(runs[1], runs[0]);
 }
 
 // A tick that is due with another step's deadline in the same frame runs in that frame, in start
