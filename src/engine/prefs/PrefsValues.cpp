@@ -1,5 +1,6 @@
 #include "engine/prefs/PrefsValues.h"
 
+#include <algorithm>
 #include <charconv>
 #include <utility>
 
@@ -26,7 +27,11 @@ std::string PrefsValues::GetString(const std::string& key, const std::string& de
 }
 
 void PrefsValues::Set(const std::string& key, Value value) {
-  values.insert_or_assign(key, std::move(value));
+  auto it = values.find(key);
+  if (it == values.end())
+    values.emplace(key, std::move(value));
+  else
+    it->second = std::move(value);
 }
 
 bool PrefsValues::Has(const std::string& key) const {
@@ -50,6 +55,8 @@ std::vector<std::tuple<std::string, std::string, std::string>> PrefsValues::Entr
   std::vector<std::tuple<std::string, std::string, std::string>> entries;
   entries.reserve(values.size());
   for (const auto& [key, value] : values) entries.emplace_back(key, Text(value), TypeName(value));
+  std::sort(entries.begin(), entries.end(),
+            [](const auto& a, const auto& b) { return std::get<0>(a) < std::get<0>(b); });
   return entries;
 }
 

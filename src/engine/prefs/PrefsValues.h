@@ -1,9 +1,9 @@
 #pragma once
 
 #include <functional>
-#include <map>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -37,7 +37,9 @@ class PrefsValues {
   template <typename T>
   T Get(const std::string& key, T defaultValue) const;
 
-  std::map<std::string, Value, std::less<>> values;
+  // Hashed: the match writes its statistics at every landing, and a sorted map compared the keys
+  // letter by letter down its tree. Entries() sorts what it lists.
+  std::unordered_map<std::string, Value> values;
 };
 
 }  // namespace engine
