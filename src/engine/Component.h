@@ -5,6 +5,7 @@
 #include <functional>
 #include <type_traits>
 
+#include "engine/FixedClock.h"
 #include "engine/Step.h"
 
 namespace engine {
@@ -64,10 +65,12 @@ class Component {
   virtual bool NeedsFrames() const { return wantsUpdate || wantsFixedUpdate; }
   /// For a clock that jumps over frames: how many of the coming fixed steps, up to `limit`, would
   /// only move this component's things along (nothing else read or raised), the smoothed frame
-  /// time staying as it is. 0, the default, when it cannot tell.
-  virtual long QuietFixedSteps(long /*limit*/) const { return 0; }
-  /// Runs `n` such quiet fixed steps at once, with the same arithmetic as n FixedUpdate calls.
-  virtual void CoastFixedSteps(long /*n*/) {}
+  /// time staying as it is; the coming frames are those of `clock`. 0, the default, when it
+  /// cannot tell.
+  virtual long QuietFixedSteps(long /*limit*/, const FixedClock& /*clock*/) const { return 0; }
+  /// Runs `n` such quiet fixed steps at once, the steps of the first `frames` frames of `clock`,
+  /// with the same arithmetic as n FixedUpdate calls.
+  virtual void CoastFixedSteps(long /*n*/, long /*frames*/, const FixedClock& /*clock*/) {}
   /// The same for Update: how many of the coming frames, up to `limit`, each `scaled` seconds of
   /// scaled time and `unscaled` of the host's, would have its Update only move its own values
   /// along (nothing else read, raised or started, and what it writes read by nobody before the

@@ -89,6 +89,7 @@ long Loop::Jump(float realDelta, long maxFrames) {
   // Fixed-step work may run ahead only while each frame's smoothed time stays what it is, so
   // that every physics step of the stretch moves by the same amount as the one before.
   const bool fixedBusy = scene.AnyFixedNeedsFrames();
+  const FixedClock start{Time::time, fixedAccumulator, scaled, fixedDt};
   long quietSteps = std::numeric_limits<long>::max();
   if (fixedBusy) {
     bool steady = Time::frameCount > 0 &&
@@ -101,7 +102,7 @@ long Loop::Jump(float realDelta, long maxFrames) {
     double bound = (reach + static_cast<double>(fixedAccumulator)) / static_cast<double>(fixedDt);
     long limit =
         bound < static_cast<double>(kMaxCoastSteps) ? static_cast<long>(bound) + 1 : kMaxCoastSteps;
-    quietSteps = steady && fixedDt > 0.0f ? scene.QuietFixedSteps(limit) : 0;
+    quietSteps = steady && fixedDt > 0.0f ? scene.QuietFixedSteps(limit, start) : 0;
   }
 
   // The clock's few variables, stepped as AdvanceClock and AccumulateFixed step them. A post
@@ -135,20 +136,21 @@ long Loop::Jump(float realDelta, long maxFrames) {
       due = scene.steps().RunLoneTick();
       continue;
     }
-    Coast(c, dt, scaled, fixedBusy, updateBusy);
+    Coast(c, start, dt, scaled, fixedBusy, updateBusy);
     RunDueSteps();
     jumpRanFrame = true;
     return c.frames;
   }
   if (c.frames == 0) return 0;
   Publish(c, dt, scaled);
-  Coast(c, dt, scaled, fixedBusy, updateBusy);
+  Coast(c, start, dt, scaled, fixedBusy, updateBusy);
   return c.frames;
 }
 
-void Loop::Coast(const Clock& c, float dt, float scaled, bool fixedBusy, bool updateBusy) {
+void Loop::Coast(const Clock& c, const FixedClock& start, float dt, float scaled, bool fixedBusy,
+                 bool updateBusy) {
   // In a frame the fixed steps come before Update; what either writes, the other does not read.
-  if (fixedBusy && c.steps > 0) scenePtr->CoastFixedSteps(c.steps);
+  if (fixedBusy && c.steps > 0) scenePtr->CoastFixedSteps(c.steps, c.frames, start);
   if (updateBusy && c.frames > 0) scenePtr->CoastFrames(c.frames, scaled, dt);
 }
 

@@ -109,7 +109,8 @@ class Loop {
   /// Calm, and no Update that needs the frame.
   bool Quiet() const;
   /// Runs the fixed steps and the updates of the frames `c` moved over that were run ahead.
-  void Coast(const Clock& c, float dt, float scaled, bool fixedBusy, bool updateBusy);
+  void Coast(const Clock& c, const FixedClock& start, float dt, float scaled, bool fixedBusy,
+             bool updateBusy);
   /// Returns the number of fixed steps this frame's time asks for.
   int AccumulateFixed();
 };

@@ -248,20 +248,20 @@ void Scene::RefreshLiveLists() const {
   liveListsStale = false;
 }
 
-long Scene::QuietFixedSteps(long limit) const {
+long Scene::QuietFixedSteps(long limit, const FixedClock& clock) const {
   RefreshLiveLists();
   long quiet = limit;
   for (const Component* c : liveFixedList) {
     if (quiet > 0 && c->started && c->NeedsFrames())
-      quiet = std::min(quiet, c->QuietFixedSteps(quiet));
+      quiet = std::min(quiet, c->QuietFixedSteps(quiet, clock));
   }
   return quiet;
 }
 
-void Scene::CoastFixedSteps(long n) {
+void Scene::CoastFixedSteps(long n, long frames, const FixedClock& clock) {
   RefreshLiveLists();
   for (Component* c : liveFixedList) {
-    if (c->started && c->NeedsFrames()) c->CoastFixedSteps(n);
+    if (c->started && c->NeedsFrames()) c->CoastFixedSteps(n, frames, clock);
   }
 }
 

@@ -63,8 +63,8 @@ class Scene {
   bool AnyFixedNeedsFrames() const;
   /// The fewest quiet fixed steps (Component::QuietFixedSteps) of the components walked in the
   /// fixed steps that need frames, and running that many at once.
-  long QuietFixedSteps(long limit) const;
-  void CoastFixedSteps(long n);
+  long QuietFixedSteps(long limit, const FixedClock& clock) const;
+  void CoastFixedSteps(long n, long frames, const FixedClock& clock);
   /// The same for the components walked in Update (Component::QuietFrames, CoastFrames).
   long QuietFrames(float scaled, float unscaled, long limit) const;
   void CoastFrames(long n, float scaled, float unscaled);

@@ -365,8 +365,53 @@ engine::Step Pin::WaitForAudioStop() {
   if (sfx && sfx->isPlaying())
     co_await engine::WaitWhile{[sfx] { return sfx->isPlaying(); }};
   else
-    co_await engine::WaitSeconds{0.02f};
+    co_await engine::WaitSeconds{kFieldPause};
   audioPlaying = false;
+}
+
+bool Pin::FieldPauseIsShort() const {
+  const engine::AudioSource* sfx = Effects();
+  return !sfx || !sfx->isPlaying();
+}
+
+namespace {
+
+// Waits until the scaled clock reaches `at`, a deadline worked out before the wait starts.
+struct WaitUntilTime {
+  double at;
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(engine::Step::Handle h) {
+    engine::SuspendStep(h.promise().task, h, engine::StepWait{engine::WaitKind::Seconds, at, {}});
+  }
+  void await_resume() const noexcept {}
+};
+
+}  // namespace
+
+engine::Step Pin::PauseUntil(double at) {
+  co_await WaitUntilTime{at};
+  audioPlaying = false;
+}
+
+void Pin::StepsRanAhead() {
+  if (move) {
+    BringToFront();
+    if (selector) selector->SetActive(false);
+    pinAtStart = false;
+  } else if (goStart) {
+    BringToFront();
+  }
+}
+
+void Pin::CoastedOverFields(const PinWalk& walk) {
+  pinPos = walk.pinPos;
+  steps = walk.steps;
+  sameField = walk.sameField;
+  for (int i = 0; i < walk.sounds; ++i) MatchEvents::PlaySound(SoundIds::SOUND_BOARD_HIT);
+  if (walk.paused) {
+    audioPlaying = true;
+    StartStep(PauseUntil(walk.resumeAt));
+  }
 }
 
 engine::AudioSource* Pin::Effects() const {

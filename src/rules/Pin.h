@@ -19,6 +19,20 @@ class PinMotion;
 class Player;
 class PlayersManager;
 
+/// Where a travelling pin is after some of its coming physics steps, worked out ahead of them.
+struct PinWalk {
+  engine::Vec2 position;
+  engine::Vec2 scale;
+  int pinPos = 0;
+  int steps = 0;
+  bool sameField = true;
+  /// Paused on a field until the first frame whose time reaches resumeAt.
+  bool paused = false;
+  double resumeAt = 0.0;
+  /// Field sounds asked for on the way.
+  int sounds = 0;
+};
+
 /// One of a seat's four pieces: its place on the seat's path, its entry from the yard, its move
 /// field by field, the strike of other seats' pins where it lands, its way back to the yard when
 /// struck, and the hand-over to the seat's decision when a move is complete. The motion runs in
@@ -32,6 +46,8 @@ class Pin : public engine::Component {
   static inline float step1 = 0.0f;
   /// How fast the piece swells between two fields, per unit of the step's distance.
   static constexpr float kScaleRate = 7.0f;
+  /// The pause on each field of a move after the first while no sound holds it longer.
+  static constexpr float kFieldPause = 0.02f;
 
   Player* player = nullptr;
   engine::Vec2 homePos;
@@ -116,11 +132,24 @@ class Pin : public engine::Component {
   void TriggerFlashSpeedOn();
   void TriggerFlashSpeedOff();
 
+  /// Whether a field after the first of a move asks for its sound and pauses.
+  bool FieldSoundOn() const { return !FLASH_SPEED && Effects() != nullptr; }
+  /// Whether that pause is the short one, since no sound is playing.
+  bool FieldPauseIsShort() const;
+  /// Fields of the move were passed ahead of the frames, as PinMotion worked them out: takes
+  /// the walk's place on the path, asks for its field sounds and, when it ends paused, waits out
+  /// the pause until its deadline.
+  void CoastedOverFields(const PinWalk& walk);
+  /// What every physics step of a move or an entry does besides moving the piece (to the front,
+  /// the selector off), for steps run ahead of the frames.
+  void StepsRanAhead();
+
   static void ResetStatics() { step = step1 = 0.0f; }
 
  private:
   engine::Step PinAction(int actionType);
   engine::Step WaitForAudioStop();
+  engine::Step PauseUntil(double at);
   /// The effects source the pin's sounds play on, or none when nothing plays them.
   engine::AudioSource* Effects() const;
   engine::Step CloseEffect();

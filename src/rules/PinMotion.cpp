@@ -1,6 +1,8 @@
 #include "rules/PinMotion.h"
 
+#include <algorithm>
 #include <bit>
+#include <limits>
 #include <tuple>
 #include <utility>
 
@@ -44,54 +46,141 @@ bool InFront(const Pin& p) {
   return true;
 }
 
-// A pin's coming physics steps on copies of its piece's position and scale, step by step as
-// Pin::PhysicsStep runs them; stops before the first step that would do more than move them.
-struct Coast {
+enum class Stride { Moved, Field, Stop };
+
+using LaidList = std::vector<PinMotion::Laid>;
+
+// A pin's coming physics steps on a copy of its walk, step by step as Pin::PhysicsStep runs them.
+struct Walker {
   const Pin& p;
-  engine::Vec2 position;
-  engine::Vec2 scale;
+  // Fields whose pause needs the clock's frames may be passed.
+  bool pauses;
+  PinWalk w;
+  // What stays as it is over the stretch, read once.
+  const engine::Vec2* path;
+  int pathSize;
+  float step;
+  float scaleStep;
+  float step1;
+  int finalSide;
+  bool fieldSound;
+  bool move;
+  bool goHome;
+  bool goStart;
+  engine::Vec2 newSize;
 
-  explicit Coast(const Pin& pin)
-      : p(pin), position(pin.pin->localPosition), scale(pin.pin->localScale) {}
+  Walker(const Pin& pin, bool pauses)
+      : p(pin),
+        pauses(pauses),
+        path(pin.player->waypoints.data()),
+        pathSize(static_cast<int>(pin.player->waypoints.size())),
+        step(pin.speed * engine::Time::smoothDeltaTime),
+        scaleStep(Pin::kScaleRate * step),
+        step1(pin.speed1 * engine::Time::smoothDeltaTime),
+        finalSide(pin.player->finalSide),
+        fieldSound(pin.FieldSoundOn()),
+        move(pin.move),
+        goHome(pin.goHome),
+        goStart(pin.goStart),
+        newSize(pin.newSize) {
+    w.position = pin.pin->localPosition;
+    w.scale = pin.pin->localScale;
+    w.pinPos = pin.pinPos;
+    w.steps = pin.steps;
+    w.sameField = pin.sameField;
+  }
 
-  // What each step of the stretch leaves besides the piece stays as the first step left it.
+  // What each step of the stretch leaves besides the piece stays as the first step left it, or,
+  // when the coast runs it afterwards (Pin::StepsRanAhead), as the coast leaves it.
   bool CanStart() const {
-    if (p.move && (!InFront(p) || p.pinAtStart || (p.selector && p.selector->activeSelf())))
+    if (!pauses && p.move &&
+        (!InFront(p) || p.pinAtStart || (p.selector && p.selector->activeSelf())))
       return false;
-    if (p.goStart && !InFront(p)) return false;
+    if (!pauses && p.goStart && !InFront(p)) return false;
     int struck = static_cast<int>(p.toEat.size());
     if ((p.PIN_START_GONE_HOME || p.PIN_GONE_HOME) && p.AllPinsAtYard() == struck) return false;
     return true;
   }
 
   // Waiting for struck pins, or aiming off the path, moves nothing.
-  bool Moves() const { return (p.move && PathInRange()) || p.goHome || p.goStart; }
+  bool Moves() const { return (move && PathInRange()) || goHome || goStart; }
 
-  bool PathInRange() const {
-    return p.pinPos >= 0 && p.pinPos < static_cast<int>(p.player->waypoints.size());
+  bool PathInRange() const { return w.pinPos >= 0 && w.pinPos < pathSize; }
+
+  // One physics step in the frame of time `frameTime`; Stop, with the copy undefined, when it is
+  // not a quiet one.
+  Stride Step(double frameTime) {
+    if (w.paused) return Stride::Moved;
+    if (move && PathInRange()) {
+      if (!(w.scale == newSize)) w.scale = engine::MoveTowards(w.scale, newSize, scaleStep);
+      engine::Vec2 target = path[w.pinPos];
+      w.position = engine::MoveTowards(w.position, target, step);
+      if (BoardLayout::SameField(w.position, target)) {
+        // The move's last field settles it: a strike, a finish, the seat's decision.
+        if (w.steps >= finalSide) return Stride::Stop;
+        bool pause = !w.sameField && fieldSound;
+        if (pause && !pauses) return Stride::Stop;
+        w.scale = {1.0f, 1.0f};
+        if (pause) {
+          ++w.sounds;
+          w.paused = true;
+          w.resumeAt = frameTime + static_cast<double>(Pin::kFieldPause);
+        }
+        ++w.steps;
+        ++w.pinPos;
+        w.sameField = false;
+        return Stride::Field;
+      }
+    }
+    if (goHome) {
+      w.position = engine::MoveTowards(w.position, p.homePos, step1);
+      if (BoardLayout::SameField(w.position, p.homePos)) return Stride::Stop;
+    }
+    if (goStart) {
+      engine::Vec2 start = path[0];
+      w.position = engine::MoveTowards(w.position, start, step1);
+      if (BoardLayout::SameField(w.position, start)) return Stride::Stop;
+    }
+    return Stride::Moved;
   }
 
-  // One physics step; false, with the copies undefined, when it is not a quiet one.
-  bool Step() {
-    float smooth = engine::Time::smoothDeltaTime;
-    if (p.move && PathInRange()) {
-      float step = p.speed * smooth;
-      if (!(scale == p.newSize))
-        scale = engine::MoveTowards(scale, p.newSize, Pin::kScaleRate * step);
-      engine::Vec2 target = p.player->waypoints[static_cast<std::size_t>(p.pinPos)];
-      position = engine::MoveTowards(position, target, step);
-      if (BoardLayout::SameField(position, target)) return false;
+  // The steps due after the frame's physics steps: a pause ends in the first frame whose time
+  // reaches its deadline, and the piece goes on from the next.
+  void EndFrame(double frameTime) {
+    if (w.paused && frameTime >= w.resumeAt) w.paused = false;
+  }
+
+  // Up to `limit` quiet steps, stepped on their own when no pause is passed, since frames do not
+  // matter then; the walk after each step goes to `laid`, keyed by the steps so far.
+  long RunSteps(long limit, LaidList* laid) {
+    long n = 0;
+    while (n < limit && Step(0.0) != Stride::Stop) {
+      ++n;
+      if (laid) laid->push_back({n, n, w});
     }
-    if (p.goHome) {
-      position = engine::MoveTowards(position, p.homePos, p.speed1 * smooth);
-      if (BoardLayout::SameField(position, p.homePos)) return false;
+    return n;
+  }
+
+  // Up to `limit` quiet steps in up to `maxFrames` frames of `start`, frame by frame, and the
+  // frames without a step that follow the last; the walk after each whole frame goes to `laid`,
+  // keyed by the frames so far.
+  long RunFrames(const engine::FixedClock& start, long limit, long maxFrames, LaidList* laid) {
+    engine::FixedClock clock = start;
+    long n = 0;
+    for (long f = 0; f < maxFrames;) {
+      engine::FixedClock next = clock;
+      int k = next.NextFrame();
+      if (k > 0 && n >= limit) break;
+      for (int i = 0; i < k; ++i) {
+        if (n >= limit || Step(next.time) == Stride::Stop) return n;
+        ++n;
+      }
+      clock = next;
+      ++f;
+      EndFrame(clock.time);
+      if (laid) laid->push_back({f, n, w});
     }
-    if (p.goStart) {
-      engine::Vec2 start = p.player->waypoints.front();
-      position = engine::MoveTowards(position, start, p.speed1 * smooth);
-      if (BoardLayout::SameField(position, start)) return false;
-    }
-    return true;
+    return n;
   }
 };
 
@@ -102,67 +191,92 @@ bool Moving(const Pin* p) {
 
 }  // namespace
 
-bool PinMotion::LaidFromHere(const Pin& p, const Trail& t) {
-  return t.position == p.pin->localPosition && t.scale == p.pin->localScale &&
-         t.smooth == engine::Time::smoothDeltaTime && t.speed == p.speed && t.speed1 == p.speed1 &&
-         t.newSize == p.newSize && t.homePos == p.homePos && t.pinPos == p.pinPos &&
-         t.move == p.move && t.goHome == p.goHome && t.goStart == p.goStart;
+bool PinMotion::PausesCoast(const Pin& p, const engine::FixedClock& clock) const {
+  return coastPauses && clock.Advances() && p.FieldPauseIsShort();
 }
 
-long PinMotion::QuietFixedSteps(long limit) const {
+void PinMotion::Key(Trail& t, const Pin& p, bool pauses, const engine::FixedClock& clock) {
+  t.position = p.pin->localPosition;
+  t.scale = p.pin->localScale;
+  t.smooth = engine::Time::smoothDeltaTime;
+  t.speed = p.speed;
+  t.speed1 = p.speed1;
+  t.newSize = p.newSize;
+  t.homePos = p.homePos;
+  t.pinPos = p.pinPos;
+  t.steps = p.steps;
+  t.finalSide = p.player->finalSide;
+  t.move = p.move;
+  t.goHome = p.goHome;
+  t.goStart = p.goStart;
+  t.sameField = p.sameField;
+  t.pauses = pauses;
+  t.fieldSound = p.FieldSoundOn();
+  t.clock = clock;
+}
+
+bool PinMotion::LaidFromHere(const Pin& p, const Trail& t, const engine::FixedClock& clock) {
+  Trail now;
+  Key(now, p, t.pauses, clock);
+  return t.position == now.position && t.scale == now.scale && t.smooth == now.smooth &&
+         t.speed == now.speed && t.speed1 == now.speed1 && t.newSize == now.newSize &&
+         t.homePos == now.homePos && t.pinPos == now.pinPos && t.steps == now.steps &&
+         t.finalSide == now.finalSide && t.move == now.move && t.goHome == now.goHome &&
+         t.goStart == now.goStart && t.sameField == now.sameField &&
+         t.fieldSound == now.fieldSound && t.clock == now.clock;
+}
+
+long PinMotion::QuietFixedSteps(long limit, const engine::FixedClock& clock) const {
   long quiet = limit;
   for (std::uint32_t m = awake; m != 0 && quiet > 0; m &= m - 1) {
     int slot = std::countr_zero(m);
     const Pin* p = PlayersManager::allPins[static_cast<std::size_t>(slot)];
     if (!Moving(p)) continue;
-    Coast coast(*p);
-    if (!coast.CanStart()) return 0;
-    if (!coast.Moves()) continue;
+    Walker walker(*p, PausesCoast(*p, clock));
+    if (!walker.CanStart()) return 0;
+    if (!walker.Moves()) continue;
     Trail& trail = trails[static_cast<std::size_t>(slot)];
-    trail = {p->pin->localPosition,
-             p->pin->localScale,
-             engine::Time::smoothDeltaTime,
-             p->speed,
-             p->speed1,
-             p->newSize,
-             p->homePos,
-             p->pinPos,
-             p->move,
-             p->goHome,
-             p->goStart,
-             std::move(trail.steps)};
-    trail.steps.clear();
-    long n = 0;
-    while (n < quiet && coast.Step()) {
-      trail.steps.emplace_back(coast.position, coast.scale);
-      ++n;
-    }
-    quiet = n;
+    Key(trail, *p, walker.pauses, clock);
+    trail.laid.clear();
+    quiet = walker.pauses
+                ? walker.RunFrames(clock, quiet, std::numeric_limits<long>::max(), &trail.laid)
+                : walker.RunSteps(quiet, &trail.laid);
   }
   return quiet;
 }
 
-void PinMotion::CoastFixedSteps(long n) {
+void PinMotion::CoastFixedSteps(long n, long frames, const engine::FixedClock& clock) {
   float smooth = engine::Time::smoothDeltaTime;
   for (std::uint32_t m = awake; m != 0; m &= m - 1) {
     int slot = std::countr_zero(m);
     Pin* p = PlayersManager::allPins[static_cast<std::size_t>(slot)];
     if (!Moving(p)) continue;
-    Coast coast(*p);
+    Walker walker(*p, PausesCoast(*p, clock));
     const Trail& trail = trails[static_cast<std::size_t>(slot)];
-    if (n > 0 && static_cast<std::size_t>(n) <= trail.steps.size() && LaidFromHere(*p, trail)) {
-      std::tie(coast.position, coast.scale) = trail.steps[static_cast<std::size_t>(n - 1)];
-    } else {
-      for (long i = 0; i < n; ++i) coast.Step();
+    // A walk with pauses is told by its frames: a frame without a step may still end a pause.
+    const long key = walker.pauses ? frames : n;
+    const PinWalk* found = nullptr;
+    if (n > 0 && trail.pauses == walker.pauses && LaidFromHere(*p, trail, clock)) {
+      auto at = std::lower_bound(trail.laid.begin(), trail.laid.end(), key,
+                                 [](const Laid& l, long k) { return l.key < k; });
+      if (at != trail.laid.end() && at->key == key && at->steps == n) found = &at->walk;
     }
-    p->pin->localPosition = coast.position;
-    p->pin->localScale = coast.scale;
+    if (!found) {
+      if (walker.pauses)
+        walker.RunFrames(clock, n, frames, nullptr);
+      else
+        walker.RunSteps(n, nullptr);
+    }
+    const PinWalk& w = found ? *found : walker.w;
+    if (walker.pauses) p->StepsRanAhead();
+    p->pin->localPosition = w.position;
+    p->pin->localScale = w.scale;
+    if (w.pinPos != p->pinPos || w.paused || w.sounds > 0) p->CoastedOverFields(w);
     // The step lengths the last of these steps left, as the pin's own steps leave them.
     if (p->move) Pin::step = p->speed * smooth;
     if (p->goHome || p->goStart) Pin::step1 = p->speed1 * smooth;
   }
 }
-
 bool PinMotion::NeedsFrames() const {
   for (std::uint32_t m = awake; m != 0; m &= m - 1) {
     const Pin* p = PlayersManager::allPins[static_cast<std::size_t>(std::countr_zero(m))];

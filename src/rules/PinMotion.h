@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/FixedClock.h"
 #include "engine/Math.h"
+#include "rules/Pin.h"
 
 namespace brisquel {
-
-class Pin;
 
 /// Runs the pins' physics-step update (Pin::PhysicsStep) in the match-wide pin order, seat by
 /// seat, for the pins that travel: a pin wakes it when it starts moving, entering, returning to
@@ -21,20 +21,34 @@ class PinMotion : public engine::Component {
   void Wake(int slot) { awake |= static_cast<std::uint16_t>(1u << slot); }
   bool Awake(int slot) const { return (awake >> slot) & 1u; }
 
+  /// For a muted match that nobody watches (the simulator): a field's sound starts nothing and
+  /// the moment it is asked for is read by nobody, so a jumping clock may run a pin on over the
+  /// fields of its move, each with its short pause, instead of stopping at every field.
+  bool coastPauses = false;
+
   void FixedUpdate() override;
   bool NeedsFrames() const override;
   /// The physics steps before the first that would do more than move a piece along: an arrival
-  /// on a field, at the start or in the yard, or the struck pins all home. Computed with the
-  /// same arithmetic as the steps themselves, so a jumping clock can run them ahead.
-  long QuietFixedSteps(long limit) const override;
-  void CoastFixedSteps(long n) override;
+  /// at the end of a move, at the start or in the yard, or the struck pins all home. A field
+  /// passed on the way counts as quiet when its pause needs no sound (the move's first field,
+  /// flash speed) or with coastPauses. Computed with the same arithmetic as the steps
+  /// themselves, frame by frame on `clock`, so a jumping clock can run them ahead.
+  long QuietFixedSteps(long limit, const engine::FixedClock& clock) const override;
+  void CoastFixedSteps(long n, long frames, const engine::FixedClock& clock) override;
+
+  /// A walk worked out ahead, after `key` steps or frames, `steps` steps in all.
+  struct Laid {
+    long key = 0;
+    long steps = 0;
+    PinWalk walk;
+  };
 
  private:
   std::uint16_t awake = 0;
 
-  // The positions and scales a pin's quiet steps went through when they were last counted, and
-  // what they were counted from: the run that follows takes them from here instead of stepping
-  // them again. A pure function of its key, so a stale one is never wrong, only unused.
+  // The walk a pin's quiet steps went through when they were last counted, after each step or
+  // frame, and what they were counted from: the run that follows takes them from here instead of
+  // stepping them again. A pure function of its key, so a stale one is never wrong, only unused.
   struct Trail {
     engine::Vec2 position;
     engine::Vec2 scale;
@@ -44,14 +58,23 @@ class PinMotion : public engine::Component {
     engine::Vec2 newSize;
     engine::Vec2 homePos;
     int pinPos = 0;
+    int steps = 0;
+    int finalSide = 0;
     bool move = false;
     bool goHome = false;
     bool goStart = false;
-    std::vector<std::pair<engine::Vec2, engine::Vec2>> steps;
+    bool sameField = false;
+    bool pauses = false;
+    bool fieldSound = false;
+    engine::FixedClock clock;
+    std::vector<Laid> laid;
   };
   mutable std::array<Trail, 16> trails;
   /// Whether `t` was laid from where `p` is now, by the steps it would take now.
-  static bool LaidFromHere(const Pin& p, const Trail& t);
+  static bool LaidFromHere(const Pin& p, const Trail& t, const engine::FixedClock& clock);
+  static void Key(Trail& t, const Pin& p, bool pauses, const engine::FixedClock& clock);
+  /// Whether fields with a pause on them may be passed now.
+  bool PausesCoast(const Pin& p, const engine::FixedClock& clock) const;
 };
 
 }  // namespace brisquel

@@ -24,6 +24,7 @@
 #include "engine/ui/UiInput.h"
 #include "rules/DiceReport.h"
 #include "rules/Pin.h"
+#include "rules/PinMotion.h"
 #include "rules/Player.h"
 #include "rules/PlayersManager.h"
 #include "rules/WinnerManager.h"
@@ -98,6 +99,9 @@ class Match {
     scene->BeginLoad();
     BuildGameScene(*scene);
     scene->EndLoad();
+    // Muted and unwatched: a pin's fields and their pauses are jumped over with the clock.
+    if (auto* motion = scene->FindObjectOfType<PinMotion>(true))
+      motion->coastPauses = config.timeJump;
   }
 
   ~Match() {

@@ -29,7 +29,7 @@ class Traveller : public engine::Component {
     if ((position - target).SqrMagnitude() < 1e-10f) Arrive();
   }
   bool NeedsFrames() const override { return travelling; }
-  long QuietFixedSteps(long limit) const override {
+  long QuietFixedSteps(long limit, const engine::FixedClock&) const override {
     ++const_cast<Traveller*>(this)->quietAsked;
     if (!coasts) return 0;
     engine::Vec2 p = position;
@@ -39,7 +39,7 @@ class Traveller : public engine::Component {
     }
     return limit;
   }
-  void CoastFixedSteps(long n) override {
+  void CoastFixedSteps(long n, long, const engine::FixedClock&) override {
     for (long i = 0; i < n; ++i) position = engine::MoveTowards(position, target, Speed());
   }
 
