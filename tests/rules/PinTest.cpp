@@ -6,7 +6,11 @@
 #include "app/EventManager.h"
 #include "engine/ui/Image.h"
 #include "rules/LocalStats.h"
+#include "rules/MatchEvents.h"
 #include "rules/MatchFixture.h"
+#include "rules/PinMotion.h"
+#include "rules/SoundIds.h"
+#include "settings/Settings.h"
 
 namespace brisquel {
 namespace {
@@ -48,6 +52,75 @@ TEST_F(PinTest, AMoveOfFourFieldsHitsEachFieldAndPausesOnThoseItPasses) {
   EXPECT_EQ(std::count(sounds.begin(), sounds.end(), AudioManager::SOUND_BOARD_HIT), 4);
   EXPECT_TRUE(BoardLayout::SameField(PinOf(1, 1).pin->localPosition, Seat(1).waypoints[14]));
   EXPECT_EQ(PinOf(1, 1).pin->localScale, (engine::Vec2{1.0f, 1.0f}));
+}
+
+// What a pin shows and holds after a frame, to compare a jumping clock with frame-by-frame steps.
+struct PinState {
+  std::int64_t frame;
+  double time;
+  int pinPos;
+  int steps;
+  engine::Vec2 position;
+  engine::Vec2 scale;
+  bool paused;
+  bool moving;
+  int sounds;
+  bool operator==(const PinState&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const PinState& s) {
+  return os << "frame " << s.frame << " pos " << s.pinPos << " steps " << s.steps << " at ("
+            << s.position.x << ", " << s.position.y << ") paused " << s.paused << " sounds "
+            << s.sounds;
+}
+
+TEST_F(PinTest, AMutedMoveRunAheadOverItsFieldsAndPausesLeavesWhatSteppingLeaves) {
+  // Chunks of frames end the jumps anywhere: inside a pause, on a field, mid-way between two.
+  const std::vector<long> chunks{0, 1, 2, 3, 5, 7, 13, 400};
+  std::vector<PinState> stepped;
+  for (long chunk : chunks) {
+    SCOPED_TRACE(chunk == 0 ? "frame by frame" : "jumps of up to " + std::to_string(chunk));
+    if (chunk > 0) {
+      TearDown();
+      SetUp();
+    }
+    store.SetInt(settings::kSoundState.Key(), 1);
+    StartMatch({1, 3});
+    int sounds = 0;
+    const EventSlot<int>::Handler counter{&sounds, nullptr, [&sounds](int id) {
+                                            if (id == SoundIds::SOUND_BOARD_HIT) ++sounds;
+                                          }};
+    MatchEvents::onSoundRequested += counter;
+    Put(1, 1, 10);
+    MoveWith(1, 5);
+    if (chunk > 0) {
+      host->SetTimeJump(true);
+      host->loop().SetLean(true);
+      scene->FindObjectOfType<PinMotion>(true)->coastPauses = true;
+    }
+    std::vector<PinState> states;
+    long step = chunk == 0 ? 1 : chunk;
+    for (long done = 0; done < 400; done += step) {
+      host->RunFrames(step);
+      const Pin& p = PinOf(1, 1);
+      states.push_back({engine::Time::frameCount, engine::Time::time, p.pinPos, p.steps,
+                        p.pin->localPosition, p.pin->localScale, p.audioPlaying, p.move, sounds});
+    }
+    MatchEvents::onSoundRequested -= counter;
+    ASSERT_EQ(states.back().pinPos, 15);
+    ASSERT_FALSE(states.back().moving);
+    EXPECT_EQ(states.back().sounds, 5) << "four fields passed and the landing";
+    if (chunk == 0) {
+      stepped = states;
+      continue;
+    }
+    EXPECT_GT(host->FramesSkipped(), 0) << "the clock jumped";
+    for (std::size_t i = 0; i < states.size(); ++i) {
+      std::size_t same = (i + 1) * static_cast<std::size_t>(chunk) - 1;
+      if (same >= stepped.size()) break;
+      ASSERT_EQ(states[i], stepped[same]);
+    }
+  }
 }
 
 TEST_F(PinTest, AtFlashSpeedACpuPinJumpsWithoutSounds) {
