@@ -17,6 +17,7 @@ class DismissDialog : public engine::Component {
   void Start() override;
   void Update() override;
   // Only a key release makes it act, and input always gets a frame of its own.
+  DismissDialog() { TellsNeedsFrames(false); }
   bool NeedsFrames() const override { return false; }
 
   /// Runs the action of this panel's tag, as a back-key release does.

@@ -12,6 +12,7 @@ class TakeScreenshot : public engine::Component {
   int n = 0;
   void Update() override;
   // It only reacts to a key press, and input always gets a frame of its own.
+  TakeScreenshot() { TellsNeedsFrames(false); }
   bool NeedsFrames() const override { return false; }
 };
 

@@ -39,6 +39,7 @@ class NotchedDevicesSupport : public engine::Component {
   void Update() override;
   void OnDestroy() override;
   // The screen only changes through the back end, which always runs real frames.
+  NotchedDevicesSupport() { TellsNeedsFrames(false); }
   bool NeedsFrames() const override { return false; }
 
   void UpdateReferenceResolution();
