@@ -79,13 +79,37 @@ Canvas* Canvas::RootOf(const GameObject& object) {
   return found;
 }
 
-void Canvas::ApplyLayout(bool activeOnly) {
-  GameObject& self = gameObject();
-  engine::Rect own = LocalRect();
-  if (auto* rt = self.GetComponent<RectTransform>(); rt && !isRootCanvas()) {
-    own = rt->ApplyWithin(rt->ParentLocalRect());
+engine::Rect Canvas::OwnRect() {
+  if (auto* rt = GetComponent<RectTransform>(); rt && !isRootCanvas()) {
+    return rt->ApplyWithin(rt->ParentLocalRect());
   }
-  for (auto& child : self.children()) LayOut(*child, own, activeOnly);
+  return LocalRect();
+}
+
+void Canvas::LayOutChildren(const engine::Rect& own, bool activeOnly) {
+  if (!activeOnly) {
+    laidOutRect = own;
+    allLaidOut = true;
+  }
+  for (auto& child : gameObject().children()) LayOut(*child, own, activeOnly);
+}
+
+void Canvas::ApplyLayout(bool activeOnly) {
+  LayOutChildren(OwnRect(), activeOnly);
+}
+
+void Canvas::Update() {
+  // Most of an interface is hidden at any time, and what is hidden does not move unless the canvas
+  // does: it is laid out when it shows. A new canvas rectangle moves everything. Everything is
+  // then laid out in the old one first, so that a hidden object moved through its transform keeps
+  // its place relative to its anchors, as it would had it been laid out every frame.
+  engine::Rect own = OwnRect();
+  if (allLaidOut && own == laidOutRect) {
+    LayOutChildren(own, true);
+    return;
+  }
+  if (allLaidOut) LayOutChildren(laidOutRect, false);
+  LayOutChildren(own, false);
 }
 
 }  // namespace engine

@@ -12,8 +12,10 @@ namespace engine {
 /// reference fits the screen's safe area. Canvas units have their origin
 /// at the bottom-left corner of the screen and y pointing up, as the platform reports safe areas;
 /// the canvas object sits at that corner and its transform should stay the identity.
-/// A canvas inside another canvas is part of the outer one. The canvas lays out its rectangles
-/// when it becomes active and every frame; taps and drawing lay them out first as well.
+/// A canvas inside another canvas is part of the outer one. The canvas lays out all its
+/// rectangles when it becomes active and whenever its own rectangle changes, and the shown ones
+/// every frame; taps and drawing lay them out first as well. A hidden rectangle keeps its last
+/// layout until it shows.
 class Canvas : public Component {
  public:
   enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera };
@@ -65,12 +67,19 @@ class Canvas : public Component {
 
   void Awake() override { ApplyLayout(); }
   void OnEnable() override { ApplyLayout(); }
-  void Update() override { ApplyLayout(); }
+  void Update() override;
   // Taps and drawing lay the canvas out themselves, so skipped frames lose nothing.
   bool NeedsFrames() const override { return false; }
 
  private:
   void ApplyLayout(bool activeOnly);
+  /// Its rectangle in its parent's (the canvas's own for a root canvas), laid out.
+  engine::Rect OwnRect();
+  void LayOutChildren(const engine::Rect& own, bool activeOnly);
+
+  /// The rectangle everything below was last laid out in.
+  engine::Rect laidOutRect;
+  bool allLaidOut = false;
 
   Vec2 screenOverride;
   bool hasScreenOverride = false;

@@ -16,8 +16,9 @@ namespace engine {
 ///
 /// Layout writes the object's localPosition so that GameObject::Position() is the pivot's position
 /// in canvas units (origin bottom-left of the canvas, y up). It runs when the canvas becomes
-/// active, in every frame's Update, before each tap and each drawing, and on Apply(); the
-/// geometry queries below are current at any time. Rotation and scale come from the
+/// active, in every frame's Update (for the shown rectangles; for all when the canvas changed
+/// size), before each tap and each drawing, and on Apply(); the geometry queries below are
+/// current at any time. Rotation and scale come from the
 /// object's transform and turn around the pivot. Moving the object through its transform
 /// (localPosition, SetPosition) is taken over into anchoredPosition at the next layout, unless
 /// anchoredPosition was changed since the last one, which then wins. A rectangle added to an object

@@ -154,6 +154,21 @@ TEST_F(NestedLayout, APanelHiddenWhileTheScreenChangedIsDrawnInItsNewPlaceOnceSh
   ExpectRect(badge.Rect(), 560, 780, 40, 20);
 }
 
+TEST_F(NestedLayout, AHiddenObjectFollowsTheCanvasWhenItChangesSize) {
+  // A frame lays out what shows; a hidden corner badge, moved through its transform while hidden,
+  // must still follow its anchors when the canvas grows, as if laid out every frame.
+  auto& badge = Place(canvasObject, "badge", {1, 1}, {1, 1}, {1, 1}, {0, 0}, {20, 20});
+  host.RunFrames(1);
+  badge.gameObject().SetActive(false);
+  badge.gameObject().SetPosition({400, 700});
+  host.RunFrames(1);
+  canvas->SetScreenSize(600.0f, 800.0f);
+  canvas->referenceResolution = {600.0f, 800.0f};
+  host.RunFrames(1);
+  EXPECT_EQ(badge.anchoredPosition, (Vec2{-80, -100}));
+  EXPECT_EQ(badge.gameObject().Position(), (Vec2{520, 700}));
+}
+
 TEST_F(NestedLayout, RectangleAddedToAPlacedObjectKeepsIt) {
   auto& obj = canvasObject.CreateChild("placed");
   obj.localPosition = {300, 500};
