@@ -54,25 +54,21 @@ void CollectCanvases(GameObject& o, std::vector<Canvas*>& out) {
   for (auto& child : o.children()) CollectCanvases(*child, out);
 }
 
-std::vector<GameObject*> InDrawingOrder(const GameObject& o) {
-  std::vector<GameObject*> kids;
-  kids.reserve(o.children().size());
-  bool sorted = true;
-  for (auto& c : o.children()) {
-    sorted = sorted && (kids.empty() || kids.back()->drawOrder <= c->drawOrder);
-    kids.push_back(c.get());
-  }
-  if (!sorted) {
-    std::stable_sort(kids.begin(), kids.end(),
-                     [](GameObject* a, GameObject* b) { return a->drawOrder < b->drawOrder; });
-  }
-  return kids;
+// Frames and rectangles are passed down the walk, so that each object's geometry costs the same
+// whatever its depth. The walk lays out each rectangle it enters as the canvas's layout would:
+// an object's layout depends only on its ancestors' rectangles, so one pass does both.
+void Visit(GameObject& o, const Frame2D& frame, const engine::Rect& rect, Context ctx, Walk& walk);
+
+void VisitChild(GameObject& child, const Frame2D& frame, const engine::Rect& rect,
+                const Context& ctx, Walk& walk) {
+  if (!child.activeInHierarchy()) return;
+  auto* rt = child.GetComponent<RectTransform>();
+  engine::Rect childRect = rt ? rt->ApplyBelowCanvas(rect) : engine::Rect{};
+  Visit(child, frame.Child(child.localPosition, child.localRotation, child.localScale), childRect,
+        ctx, walk);
 }
 
-// Frames and rectangles are passed down the walk, so that each object's geometry costs the same
-// whatever its depth. The canvas has just been laid out, so local positions are current.
 void Visit(GameObject& o, const Frame2D& frame, const engine::Rect& rect, Context ctx, Walk& walk) {
-  if (!o.activeInHierarchy()) return;
   for (auto& c : o.components()) {
     auto* g = dynamic_cast<CanvasGroup*>(c.get());
     if (!g || !g->enabled()) continue;
@@ -81,28 +77,42 @@ void Visit(GameObject& o, const Frame2D& frame, const engine::Rect& rect, Contex
     ctx.interactable = ctx.interactable && g->interactable;
   }
   auto corners = frame.Corners(rect);
+  // The first mask on the object decides, as GetComponent would find it.
+  RectMask* mask = nullptr;
   for (auto& c : o.components()) {
-    if (auto* s = dynamic_cast<Selectable*>(c.get()); s && s->enabled()) {
-      walk.tints.push_back({s->TargetGraphic(), s->TintFor(ctx.interactable)});
+    Component* component = c.get();
+    if (auto* g = dynamic_cast<Graphic*>(component)) {
+      if (!g->enabled() || !g->rectTransform()) continue;
+      DrawItem item{g,           walk.canvas, corners, g->color, g->raycastTarget && ctx.raycasts,
+                    ctx.clipped, ctx.clip};
+      item.color.a *= ctx.alpha * g->rendererAlpha;
+      walk.items.push_back(item);
+    } else if (auto* s = dynamic_cast<Selectable*>(component)) {
+      if (s->enabled()) walk.tints.push_back({s->TargetGraphic(), s->TintFor(ctx.interactable)});
+    } else if (!mask) {
+      mask = dynamic_cast<RectMask*>(component);
     }
-    auto* g = dynamic_cast<Graphic*>(c.get());
-    if (!g || !g->enabled() || !g->rectTransform()) continue;
-    DrawItem item{g,           walk.canvas, corners, g->color, g->raycastTarget && ctx.raycasts,
-                  ctx.clipped, ctx.clip};
-    item.color.a *= ctx.alpha * g->rendererAlpha;
-    walk.items.push_back(item);
   }
-  if (auto* mask = o.GetComponent<RectMask>(); mask && mask->enabled()) {
+  if (mask && mask->enabled()) {
     engine::Rect bounds = QuadBounds(corners);
     ctx.clip = ctx.clipped ? Intersect(ctx.clip, bounds) : bounds;
     ctx.clipped = true;
   }
-  for (GameObject* child : InDrawingOrder(o)) {
-    auto* rt = child->GetComponent<RectTransform>();
-    engine::Rect childRect = rt ? rt->LocalRectIn(rect) : engine::Rect{};
-    Visit(*child, frame.Child(child->localPosition, child->localRotation, child->localScale),
-          childRect, ctx, walk);
+  const auto& children = o.children();
+  bool sorted = true;
+  for (std::size_t i = 1; i < children.size() && sorted; ++i) {
+    sorted = children[i - 1]->drawOrder <= children[i]->drawOrder;
   }
+  if (sorted) {
+    for (auto& child : children) VisitChild(*child, frame, rect, ctx, walk);
+    return;
+  }
+  std::vector<GameObject*> kids;
+  kids.reserve(children.size());
+  for (auto& c : children) kids.push_back(c.get());
+  std::stable_sort(kids.begin(), kids.end(),
+                   [](GameObject* a, GameObject* b) { return a->drawOrder < b->drawOrder; });
+  for (GameObject* child : kids) VisitChild(*child, frame, rect, ctx, walk);
 }
 
 // A target graphic may be drawn before or after its selectable's object, so tints are matched
@@ -125,7 +135,6 @@ std::vector<DrawItem> DrawOrder(Scene& scene) {
                    [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   std::vector<DrawItem> items;
   for (Canvas* canvas : canvases) {
-    canvas->ApplyShownLayout();
     std::size_t first = items.size();
     Walk walk{canvas, items, {}};
     GameObject& root = canvas->gameObject();

@@ -32,7 +32,7 @@ struct DrawItem {
 /// Every enabled graphic on an active object under an enabled root canvas, back to front: canvases
 /// by ascending sortingOrder (ties in scene order), then each canvas's tree in pre-order, siblings
 /// by ascending GameObject::drawOrder (ties in creation order), an object's own graphics before
-/// its children's. Lays out the canvases first.
+/// its children's. Lays out the shown rectangles of the canvases on the way.
 std::vector<DrawItem> DrawOrder(Scene& scene);
 
 }  // namespace engine

@@ -11,10 +11,21 @@ Vec2 Mul(Vec2 a, Vec2 b) {
   return {a.x * b.x, a.y * b.y};
 }
 
+// A turn by `degrees`, its cosine and sine worked out once. Most interface objects are not
+// turned, and cos 0 and sin 0 are exact, so those skip the calls.
+struct Turn {
+  explicit Turn(float degrees) {
+    if (degrees == 0.0f) return;
+    float rad = degrees * std::numbers::pi_v<float> / 180.0f;
+    c = std::cos(rad), s = std::sin(rad);
+  }
+  Vec2 operator()(Vec2 v) const { return {v.x * c - v.y * s, v.x * s + v.y * c}; }
+  float c = 1.0f;
+  float s = 0.0f;
+};
+
 Vec2 Rotate(Vec2 v, float degrees) {
-  float rad = degrees * std::numbers::pi_v<float> / 180.0f;
-  float c = std::cos(rad), s = std::sin(rad);
-  return {v.x * c - v.y * s, v.x * s + v.y * c};
+  return Turn(degrees)(v);
 }
 
 float Cross(Vec2 a, Vec2 b) {
@@ -37,7 +48,9 @@ Vec2 Frame2D::ToLocal(Vec2 canvasPoint) const {
 
 std::array<Vec2, 4> Frame2D::Corners(const engine::Rect& r) const {
   float x1 = r.x + r.width, y1 = r.y + r.height;
-  return {ToCanvas({r.x, r.y}), ToCanvas({r.x, y1}), ToCanvas({x1, y1}), ToCanvas({x1, r.y})};
+  Turn turn(rotation);
+  auto at = [&](Vec2 local) { return origin + turn(Mul(scale, local)); };
+  return {at({r.x, r.y}), at({r.x, y1}), at({x1, y1}), at({x1, r.y})};
 }
 
 bool QuadContains(const std::array<Vec2, 4>& c, Vec2 p) {
