@@ -164,6 +164,8 @@ void SdlRenderer::ReleaseTextures() {
   textures.Clear();
   for (auto& [key, t] : texts) SDL_DestroyTexture(t.texture);
   texts.clear();
+  textMemos.clear();
+  ++textsErased;
   for (auto& [key, t] : turned) {
     if (t.texture) SDL_DestroyTexture(t.texture);
   }
@@ -727,6 +729,37 @@ void SdlRenderer::SweepTurned() {
 
 const SdlRenderer::CachedText* SdlRenderer::RenderedText(const Text& text, float k,
                                                          Vec2 boxPixels) {
+  int wrapWidth = text.wrap ? static_cast<int>(boxPixels.x) : 0;
+  TextParams params;
+  params.font = text.font.get();
+  if (text.bestFit) {
+    params.fitMin = text.bestFitMinSize;
+    params.fitMax = text.bestFitMaxSize;
+    params.boxWidth = static_cast<int>(boxPixels.x);
+    params.boxHeight = static_cast<int>(boxPixels.y);
+    params.scale = k;
+  } else {
+    params.size = std::max(1, static_cast<int>(std::lround(static_cast<float>(text.fontSize) * k)));
+  }
+  params.fontStyle = text.fontStyle;
+  params.rtl = text.rtl;
+  params.displayOrder = text.displayOrder;
+  params.lineSpacing = text.lineSpacing;
+  params.column = Column(text);
+  params.wrapWidth = wrapWidth;
+  static const std::string none;
+  const std::string& fontPath = text.font ? text.font->path : none;
+  const std::string& fontFile = text.font ? text.font->file.native() : none;
+  TextMemo& memo = textMemos[&text];
+  memo.lastFrame = frame;
+  if (memo.held && memo.erasedAt == textsErased && memo.params == params &&
+      memo.text == text.text && memo.fontPath == fontPath && memo.fontFile == fontFile &&
+      memo.script == text.fontScript) {
+    memo.entry->second.lastFrame = frame;
+    return memo.entry->second.texture ? &memo.entry->second : nullptr;
+  }
+  memo.held = false;
+
   TextStyle style{text.font ? text.font->file : std::filesystem::path{},
                   text.font ? text.font->faces : std::vector<FontFace>{},
                   0,
@@ -735,7 +768,6 @@ const SdlRenderer::CachedText* SdlRenderer::RenderedText(const Text& text, float
                   text.rtl,
                   text.lineSpacing,
                   text.displayOrder};
-  int wrapWidth = text.wrap ? static_cast<int>(boxPixels.x) : 0;
   std::string size;
   if (text.bestFit) {
     size = "fit" + std::to_string(text.bestFitMinSize) + ":" + std::to_string(text.bestFitMaxSize) +
@@ -756,8 +788,19 @@ const SdlRenderer::CachedText* SdlRenderer::RenderedText(const Text& text, float
     key += part;
     key += '\x1f';
   }
+  auto remember = [&](std::map<std::string, CachedText>::iterator entry) {
+    memo.params = params;
+    memo.text = text.text;
+    memo.fontPath = fontPath;
+    memo.fontFile = fontFile;
+    memo.script = text.fontScript;
+    memo.entry = entry;
+    memo.held = true;
+    memo.erasedAt = textsErased;
+  };
   if (auto it = texts.find(key); it != texts.end()) {
     it->second.lastFrame = frame;
+    remember(it);
     return it->second.texture ? &it->second : nullptr;
   }
 
@@ -795,8 +838,9 @@ const SdlRenderer::CachedText* SdlRenderer::RenderedText(const Text& text, float
     }
   }
   if (texts.size() >= kMaxTexts) SweepTexts();
-  auto& stored = texts[key] = entry;
-  return stored.texture ? &stored : nullptr;
+  auto [stored, added] = texts.insert_or_assign(key, entry);
+  remember(stored);
+  return stored->second.texture ? &stored->second : nullptr;
 }
 
 bool SdlRenderer::PlaceText(const DrawItem& item, Text& text, const CachedText*& rendered,
@@ -892,10 +936,13 @@ void SdlRenderer::SweepTexts() {
     if (stale || (full && it->second.lastFrame != frame)) {
       if (it->second.texture) SDL_DestroyTexture(it->second.texture);
       it = texts.erase(it);
+      ++textsErased;
     } else {
       ++it;
     }
   }
+  std::erase_if(textMemos,
+                [&](const auto& m) { return frame - m.second.lastFrame > kTextKeepFrames; });
 }
 
 }  // namespace engine::sdl

@@ -15,11 +15,11 @@
 #include "engine/sdl/TextLayout.h"
 #include "engine/sdl/TextureCache.h"
 #include "engine/ui/DrawOrder.h"
+#include "engine/ui/Text.h"
 
 namespace engine {
 class Scene;
 class Image;
-class Text;
 }  // namespace engine
 
 namespace engine::sdl {
@@ -202,6 +202,39 @@ class SdlRenderer {
   FontLibrary fonts;
   TextLayout layout;
   std::map<std::string, CachedText> texts;
+  /// What a text's key was made of, by text: one that did not change finds its block without
+  /// building the key again.
+  struct TextParams {
+    const Font* font = nullptr;
+    /// The pixel size; for best fit, the box and the scale instead.
+    int size = 0;
+    int fitMin = 0;
+    int fitMax = 0;
+    int boxWidth = 0;
+    int boxHeight = 0;
+    float scale = 0.0f;
+    Text::FontStyle fontStyle{};
+    bool rtl = false;
+    bool displayOrder = false;
+    float lineSpacing = 0.0f;
+    int column = 0;
+    int wrapWidth = 0;
+    bool operator==(const TextParams&) const = default;
+  };
+  struct TextMemo {
+    TextParams params;
+    std::string text;
+    std::string fontPath;
+    std::string fontFile;
+    std::string script;
+    std::map<std::string, CachedText>::iterator entry;
+    bool held = false;
+    /// `textsErased` when it was made: the entry is still there while they are equal.
+    std::uint64_t erasedAt = 0;
+    std::uint64_t lastFrame = 0;
+  };
+  std::unordered_map<const Text*, TextMemo> textMemos;
+  std::uint64_t textsErased = 0;
   std::vector<TextFit> drawn;
   // Only Draw records its texts: the window's frames would only grow the list.
   bool recordTexts = false;

@@ -521,6 +521,32 @@ TEST_F(RenderTest, TextTexturesAreKeptByContentNotColour) {
   EXPECT_LE(host->renderer().cachedTexts(), engine::sdl::SdlRenderer::kTextKeepFrames + 1);
 }
 
+TEST_F(RenderTest, ATextWhoseTextureWasCrowdedOutDrawsAgainWhenShown) {
+  Open(480, 800);
+  auto& text = Box(canvasObject, "label", 0, 700, 480, 100).AddComponent<engine::Text>();
+  text.text = "Brisquel";
+  text.fontSize = 40;
+  auto first = Shot();
+  // Hidden for a frame in which more texts than the cache keeps are drawn: its texture goes.
+  text.gameObject().SetActive(false);
+  auto& crowd = Box(canvasObject, "crowd", 0, 0, 480, 600);
+  for (std::size_t i = 0; i < engine::sdl::SdlRenderer::kMaxTexts; ++i) {
+    Box(crowd, "n", 0, 0, 40, 20).AddComponent<engine::Text>().text = std::to_string(i);
+  }
+  Shot();
+  crowd.SetActive(false);
+  text.gameObject().SetActive(true);
+  auto again = Shot();
+  int lit = 0;
+  for (int y = 0; y < 100; ++y) {
+    for (int x = 0; x < 480; ++x) {
+      ASSERT_EQ(again.At(x, y), first.At(x, y)) << x << "," << y;
+      lit += first.At(x, y) != kBlack;
+    }
+  }
+  EXPECT_GT(lit, 100);
+}
+
 TEST_F(RenderTest, SpriteTexturesLiveAsLongAsTheirSprites) {
   Open(480, 800);
   engine::Resources::SetRoots({dir.path});
