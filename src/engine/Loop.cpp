@@ -284,14 +284,38 @@ bool Loop::StepClock(Clock& c, const Grid& g, float dt, float scaled, float fixe
       float acc = c.accumulator;
       long steps = 0;
       long moved = 0;
-      for (; moved < n; ++moved) {
-        float next = acc + scaled;
-        if (next >= fixedDt) {
-          if (steps == room) break;
-          next -= fixedDt;
-          ++steps;
+      if (room >= n) {
+        // No frame can run out of room: the accumulator alone, two frames a turn.
+        for (; moved + 2 <= n; moved += 2) {
+          acc += scaled;
+          if (acc >= fixedDt) {
+            acc -= fixedDt;
+            ++steps;
+          }
+          acc += scaled;
+          if (acc >= fixedDt) {
+            acc -= fixedDt;
+            ++steps;
+          }
         }
-        acc = next;
+        if (moved < n) {
+          acc += scaled;
+          if (acc >= fixedDt) {
+            acc -= fixedDt;
+            ++steps;
+          }
+          ++moved;
+        }
+      } else {
+        for (; moved < n; ++moved) {
+          float next = acc + scaled;
+          if (next >= fixedDt) {
+            if (steps == room) break;
+            next -= fixedDt;
+            ++steps;
+          }
+          acc = next;
+        }
       }
       if (moved == 0) return false;
       const auto movedWide = static_cast<double>(moved);
