@@ -1,6 +1,5 @@
 #include "rules/PinMotion.h"
 
-#include <algorithm>
 #include <bit>
 #include <limits>
 #include <tuple>
@@ -47,8 +46,6 @@ bool InFront(const Pin& p) {
 }
 
 enum class Stride { Moved, Field, Stop };
-
-using LaidList = std::vector<PinMotion::Laid>;
 
 // A pin's coming physics steps on a copy of its walk, step by step as Pin::PhysicsStep runs them.
 struct Walker {
@@ -151,20 +148,22 @@ struct Walker {
   }
 
   // Up to `limit` quiet steps, stepped on their own when no pause is passed, since frames do not
-  // matter then; the walk after each step goes to `laid`, keyed by the steps so far.
-  long RunSteps(long limit, LaidList* laid) {
+  // matter then; the walk after the last goes to `laid`, keyed by the steps (a step that is not
+  // quiet leaves the walk undefined).
+  long RunSteps(long limit, PinMotion::Laid* laid) {
     long n = 0;
     while (n < limit && Step(0.0) != Stride::Stop) {
       ++n;
-      if (laid) laid->push_back({n, n, w});
+      if (laid) *laid = {n, n, w};
     }
     return n;
   }
 
   // Up to `limit` quiet steps in up to `maxFrames` frames of `start`, frame by frame, and the
-  // frames without a step that follow the last; the walk after each whole frame goes to `laid`,
-  // keyed by the frames so far.
-  long RunFrames(const engine::FixedClock& start, long limit, long maxFrames, LaidList* laid) {
+  // frames without a step that follow the last; the walk after the last whole frame goes to
+  // `laid`, keyed by the frames.
+  long RunFrames(const engine::FixedClock& start, long limit, long maxFrames,
+                 PinMotion::Laid* laid) {
     engine::FixedClock clock = start;
     long n = 0;
     for (long f = 0; f < maxFrames;) {
@@ -178,7 +177,7 @@ struct Walker {
       clock = next;
       ++f;
       EndFrame(clock.time);
-      if (laid) laid->push_back({f, n, w});
+      if (laid) *laid = {f, n, w};
     }
     return n;
   }
@@ -237,7 +236,7 @@ long PinMotion::QuietFixedSteps(long limit, const engine::FixedClock& clock) con
     if (!walker.Moves()) continue;
     Trail& trail = trails[static_cast<std::size_t>(slot)];
     Key(trail, *p, walker.pauses, clock);
-    trail.laid.clear();
+    trail.laid = {};
     quiet = walker.pauses
                 ? walker.RunFrames(clock, quiet, std::numeric_limits<long>::max(), &trail.laid)
                 : walker.RunSteps(quiet, &trail.laid);
@@ -257,9 +256,7 @@ void PinMotion::CoastFixedSteps(long n, long frames, const engine::FixedClock& c
     const long key = walker.pauses ? frames : n;
     const PinWalk* found = nullptr;
     if (n > 0 && trail.pauses == walker.pauses && LaidFromHere(*p, trail, clock)) {
-      auto at = std::lower_bound(trail.laid.begin(), trail.laid.end(), key,
-                                 [](const Laid& l, long k) { return l.key < k; });
-      if (at != trail.laid.end() && at->key == key && at->steps == n) found = &at->walk;
+      if (trail.laid.key == key && trail.laid.steps == n) found = &trail.laid.walk;
     }
     if (!found) {
       if (walker.pauses)

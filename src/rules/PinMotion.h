@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <vector>
 
 #include "engine/Component.h"
 #include "engine/FixedClock.h"
@@ -67,7 +66,7 @@ class PinMotion : public engine::Component {
     bool pauses = false;
     bool fieldSound = false;
     engine::FixedClock clock;
-    std::vector<Laid> laid;
+    Laid laid;
   };
   mutable std::array<Trail, 16> trails;
   /// Whether `t` was laid from where `p` is now, by the steps it would take now.
