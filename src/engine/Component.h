@@ -112,6 +112,8 @@ class Component {
   int fixedSlot = -1;
   // The steps it owns that the scheduler holds, so that stopping none of them costs no walk.
   std::size_t heldSteps = 0;
+  // Its place in the scene's queue of starts while queued, so that it leaves it without a search.
+  std::size_t startSlot = 0;
 };
 
 namespace detail {

@@ -152,13 +152,18 @@ void Scene::Unregister(Component& c) {
     --liveFixed;
   }
   if (c.startQueued) {
-    std::replace(pendingStarts.begin(), pendingStarts.end(), &c, static_cast<Component*>(nullptr));
+    if (c.startSlot < pendingStarts.size() && pendingStarts[c.startSlot] == &c)
+      pendingStarts[c.startSlot] = nullptr;
+    else
+      std::replace(pendingStarts.begin(), pendingStarts.end(), &c,
+                   static_cast<Component*>(nullptr));
     c.startQueued = false;
   }
 }
 
 void Scene::QueueStart(Component& c) {
   c.startQueued = true;
+  c.startSlot = pendingStarts.size();
   pendingStarts.push_back(&c);
 }
 
@@ -167,6 +172,9 @@ void Scene::RunStarts() {
   std::stable_sort(pendingStarts.begin(), pendingStarts.end(), [](Component* a, Component* b) {
     return (a ? a->executionOrder : 0) < (b ? b->executionOrder : 0);
   });
+  for (std::size_t i = 0; i < pendingStarts.size(); ++i) {
+    if (pendingStarts[i]) pendingStarts[i]->startSlot = i;
+  }
   // A Start may enable more components; they start in this same pass.
   for (std::size_t i = 0; i < pendingStarts.size(); ++i) {
     Component* c = pendingStarts[i];
