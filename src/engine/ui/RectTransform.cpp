@@ -89,7 +89,25 @@ engine::Rect RectTransform::ApplyBelowCanvas(const engine::Rect& parentRect) {
   }
   lastAnchored = anchoredPosition;
   lastLocal = go.localPosition;
+  laidOut = true;
   return LocalRectIn(parentRect);
+}
+
+namespace {
+void LayOutBelow(GameObject& o, const engine::Rect& rect) {
+  for (auto& child : o.children()) {
+    engine::Rect own{};
+    if (auto* rt = child->GetComponent<RectTransform>()) own = rt->ApplyBelowCanvas(rect);
+    LayOutBelow(*child, own);
+  }
+}
+}  // namespace
+
+void RectTransform::OnEnable() {
+  // A hidden rectangle keeps its last layout while what it lies in may change; the components
+  // that come alive with it may read positions at once, so it is laid out as it shows.
+  if (!laidOut || !Canvas::RootOf(gameObject())) return;
+  LayOutBelow(gameObject(), ApplyWithin(ParentLocalRect()));
 }
 
 void RectTransform::Apply() {

@@ -71,12 +71,17 @@ class RectTransform : public Component {
   /// True on a root canvas's object: the canvas decides the rectangle.
   bool drivenByCanvas() const;
 
+  /// Shown again: lays out this rectangle and everything below it (see Canvas::Update).
+  void OnEnable() override;
+
  private:
   Vec2 AnchorReference(const engine::Rect& parentRect) const;
   bool MovedByTransform() const;
 
   Vec2 lastAnchored;
   Vec2 lastLocal;
+  /// Laid out before: a new rectangle's first layout is the canvas's, once it has been set up.
+  bool laidOut = false;
 };
 
 }  // namespace engine

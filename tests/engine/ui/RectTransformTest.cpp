@@ -169,6 +169,20 @@ TEST_F(NestedLayout, AHiddenObjectFollowsTheCanvasWhenItChangesSize) {
   EXPECT_EQ(badge.gameObject().Position(), (Vec2{520, 700}));
 }
 
+TEST_F(NestedLayout, APanelShownAgainIsLaidOutInWhatItLiesInNow) {
+  // What a hidden panel lies in may change; the components that come alive with it read its
+  // controls' positions at once.
+  auto& holder = Place(canvasObject, "holder", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  auto& panel = Place(holder.gameObject(), "panel", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  auto& button = Place(panel.gameObject(), "button", {1, 1}, {1, 1}, {1, 1}, {0, 0}, {20, 20});
+  host.RunFrames(1);
+  panel.gameObject().SetActive(false);
+  holder.sizeDelta = {-100, 0};
+  host.RunFrames(1);
+  panel.gameObject().SetActive(true);
+  EXPECT_EQ(button.gameObject().Position(), (Vec2{430, 800}));
+}
+
 TEST_F(NestedLayout, RectangleAddedToAPlacedObjectKeepsIt) {
   auto& obj = canvasObject.CreateChild("placed");
   obj.localPosition = {300, 500};
