@@ -103,10 +103,22 @@ void LayOutBelow(GameObject& o, const engine::Rect& rect) {
 }
 }  // namespace
 
+Canvas* RectTransform::RootCanvas() const {
+  // Objects never change parents, so the root canvas's object is found once; its canvas is asked
+  // for each time, in case it went.
+  if (!rootCanvasObject) {
+    if (Canvas* root = Canvas::RootOf(gameObject())) rootCanvasObject = &root->gameObject();
+  }
+  return rootCanvasObject ? rootCanvasObject->GetComponent<Canvas>() : nullptr;
+}
+
 void RectTransform::OnEnable() {
   // A hidden rectangle keeps its last layout while what it lies in may change; the components
-  // that come alive with it may read positions at once, so it is laid out as it shows.
-  if (!laidOut || !Canvas::RootOf(gameObject())) return;
+  // that come alive with it may read positions at once, so it is laid out as it shows. Below a
+  // canvas that is switched off nothing is laid out or drawn (the match simulator).
+  if (!laidOut) return;
+  Canvas* root = RootCanvas();
+  if (!root || !root->enabled()) return;
   LayOutBelow(gameObject(), ApplyWithin(ParentLocalRect()));
 }
 

@@ -8,6 +8,8 @@
 
 namespace engine {
 
+class Canvas;
+
 /// The rectangle of an interface object, laid out inside its parent's rectangle. Anchors are
 /// fractions of the parent's rectangle (0,0 its bottom-left, 1,1 its top-right); with both anchors
 /// equal the size is sizeDelta, with split anchors the anchored span plus sizeDelta. The pivot is
@@ -82,6 +84,9 @@ class RectTransform : public Component {
   Vec2 lastLocal;
   /// Laid out before: a new rectangle's first layout is the canvas's, once it has been set up.
   bool laidOut = false;
+  /// The object of the root canvas above, once found.
+  mutable const GameObject* rootCanvasObject = nullptr;
+  Canvas* RootCanvas() const;
 };
 
 }  // namespace engine
