@@ -194,35 +194,24 @@ bool PinMotion::PausesCoast(const Pin& p, const engine::FixedClock& clock) const
   return coastPauses && clock.Advances() && p.FieldPauseIsShort();
 }
 
-void PinMotion::Key(Trail& t, const Pin& p, bool pauses, const engine::FixedClock& clock) {
-  t.position = p.pin->localPosition;
-  t.scale = p.pin->localScale;
-  t.smooth = engine::Time::smoothDeltaTime;
-  t.speed = p.speed;
-  t.speed1 = p.speed1;
-  t.newSize = p.newSize;
-  t.homePos = p.homePos;
-  t.pinPos = p.pinPos;
-  t.steps = p.steps;
-  t.finalSide = p.player->finalSide;
-  t.move = p.move;
-  t.goHome = p.goHome;
-  t.goStart = p.goStart;
-  t.sameField = p.sameField;
-  t.pauses = pauses;
-  t.fieldSound = p.FieldSoundOn();
-  t.clock = clock;
-}
-
-bool PinMotion::LaidFromHere(const Pin& p, const Trail& t, const engine::FixedClock& clock) {
-  Trail now;
-  Key(now, p, t.pauses, clock);
-  return t.position == now.position && t.scale == now.scale && t.smooth == now.smooth &&
-         t.speed == now.speed && t.speed1 == now.speed1 && t.newSize == now.newSize &&
-         t.homePos == now.homePos && t.pinPos == now.pinPos && t.steps == now.steps &&
-         t.finalSide == now.finalSide && t.move == now.move && t.goHome == now.goHome &&
-         t.goStart == now.goStart && t.sameField == now.sameField &&
-         t.fieldSound == now.fieldSound && t.clock == now.clock;
+PinMotion::From PinMotion::FromHere(const Pin& p, bool pauses, const engine::FixedClock& clock) {
+  return {p.pin->localPosition,
+          p.pin->localScale,
+          engine::Time::smoothDeltaTime,
+          p.speed,
+          p.speed1,
+          p.newSize,
+          p.homePos,
+          p.pinPos,
+          p.steps,
+          p.player->finalSide,
+          p.move,
+          p.goHome,
+          p.goStart,
+          p.sameField,
+          pauses,
+          p.FieldSoundOn(),
+          clock};
 }
 
 long PinMotion::QuietFixedSteps(long limit, const engine::FixedClock& clock) const {
@@ -235,7 +224,7 @@ long PinMotion::QuietFixedSteps(long limit, const engine::FixedClock& clock) con
     if (!walker.CanStart()) return 0;
     if (!walker.Moves()) continue;
     Trail& trail = trails[static_cast<std::size_t>(slot)];
-    Key(trail, *p, walker.pauses, clock);
+    trail.from = FromHere(*p, walker.pauses, clock);
     trail.laid = {};
     quiet = walker.pauses
                 ? walker.RunFrames(clock, quiet, std::numeric_limits<long>::max(), &trail.laid)
@@ -255,7 +244,7 @@ void PinMotion::CoastFixedSteps(long n, long frames, const engine::FixedClock& c
     // A walk with pauses is told by its frames: a frame without a step may still end a pause.
     const long key = walker.pauses ? frames : n;
     const PinWalk* found = nullptr;
-    if (n > 0 && trail.pauses == walker.pauses && LaidFromHere(*p, trail, clock)) {
+    if (n > 0 && trail.from == FromHere(*p, walker.pauses, clock)) {
       if (trail.laid.key == key && trail.laid.steps == n) found = &trail.laid.walk;
     }
     if (!found) {

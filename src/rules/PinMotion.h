@@ -48,7 +48,7 @@ class PinMotion : public engine::Component {
   // The walk a pin's quiet steps went through when they were last counted, after each step or
   // frame, and what they were counted from: the run that follows takes them from here instead of
   // stepping them again. A pure function of its key, so a stale one is never wrong, only unused.
-  struct Trail {
+  struct From {
     engine::Vec2 position;
     engine::Vec2 scale;
     float smooth = 0.0f;
@@ -66,12 +66,15 @@ class PinMotion : public engine::Component {
     bool pauses = false;
     bool fieldSound = false;
     engine::FixedClock clock;
+    bool operator==(const From&) const = default;
+  };
+  struct Trail {
+    From from;
     Laid laid;
   };
   mutable std::array<Trail, 16> trails;
-  /// Whether `t` was laid from where `p` is now, by the steps it would take now.
-  static bool LaidFromHere(const Pin& p, const Trail& t, const engine::FixedClock& clock);
-  static void Key(Trail& t, const Pin& p, bool pauses, const engine::FixedClock& clock);
+  /// What a walk of `p` worked out now would be worked out from.
+  static From FromHere(const Pin& p, bool pauses, const engine::FixedClock& clock);
   /// Whether fields with a pause on them may be passed now.
   bool PausesCoast(const Pin& p, const engine::FixedClock& clock) const;
 };
