@@ -73,8 +73,7 @@ long Loop::Jump(float realDelta, long maxFrames) {
   const float dt = std::clamp(realDelta, 0.0f, kMaxDelta);
   const float scaled = dt * Time::timeScale;
   const float fixedDt = Time::fixedDeltaTime;
-  const double deadline =
-      scene.steps().NextDeadline().value_or(std::numeric_limits<double>::infinity());
+  double deadline = scene.steps().NextDeadline().value_or(std::numeric_limits<double>::infinity());
   // A step due in the very next frame settles it before the longer questions are asked.
   const double next = Time::time + static_cast<double>(scaled);
   if (next >= deadline && !lean && !scene.steps().OnlyTickBy(next)) return 0;
@@ -86,6 +85,13 @@ long Loop::Jump(float realDelta, long maxFrames) {
     frameRoom = scene.QuietFrames(scaled, dt, maxFrames);
     if (frameRoom <= 0) return 0;
   }
+  // A post from another thread is delivered at the next frame run, as after any skipped frame.
+  if (MainThread::Pending() > 0) return 0;
+  // Ticks that nobody sees need not run: each chain of them becomes one wait, to the frame that
+  // its last wait ends in on this jump's frames. From here every way out unfolds them.
+  const bool folded = ticksUnseen && scene.steps().FoldTicks(Time::time, Time::frameCount,
+                                                             static_cast<double>(scaled));
+  if (folded) deadline = scene.steps().NextDeadline().value_or(deadline);
   // Fixed-step work may run ahead only while each frame's smoothed time stays what it is, so
   // that every physics step of the stretch moves by the same amount as the one before.
   const bool fixedBusy = scene.AnyFixedNeedsFrames();
@@ -105,9 +111,7 @@ long Loop::Jump(float realDelta, long maxFrames) {
     quietSteps = steady && fixedDt > 0.0f ? scene.QuietFixedSteps(limit, start) : 0;
   }
 
-  // The clock's few variables, stepped as AdvanceClock and AccumulateFixed step them. A post
-  // from another thread is delivered at the next frame run, as after any skipped frame.
-  if (MainThread::Pending() > 0) return 0;
+  // The clock's few variables, stepped as AdvanceClock and AccumulateFixed step them.
   Clock c{Time::frameCount,      Time::unscaledTime, Time::time, Time::fixedTime,
           Time::smoothDeltaTime, fixedAccumulator,   0,          0};
   const bool smoothSteady = c.frameCount > 0 && c.smooth * 0.8f + scaled * 0.2f == c.smooth;
@@ -115,6 +119,7 @@ long Loop::Jump(float realDelta, long maxFrames) {
   const Grid& g = GridFor(dt, scaled, fixedDt);
   constexpr double kNever = std::numeric_limits<double>::infinity();
   const auto scaledWide = static_cast<double>(scaled);
+  bool unfolded = !folded;
   while (c.frames < frameRoom) {
     long room = fixedBusy ? quietSteps - c.steps : std::numeric_limits<long>::max();
     // The frame that reaches `due` may end the stretch when its only work is a tick of a
@@ -132,6 +137,11 @@ long Loop::Jump(float realDelta, long maxFrames) {
       break;
     if (c.time < due) continue;
     Publish(c, dt, scaled);
+    // Before anything runs in this frame, the folded ticks of the frames before it are done.
+    if (!unfolded) {
+      scene.steps().UnfoldTicks(c.frameCount);
+      unfolded = true;
+    }
     if (tick || scene.steps().OnlyTickBy(c.time)) {
       due = scene.steps().RunLoneTick();
       continue;
@@ -141,6 +151,8 @@ long Loop::Jump(float realDelta, long maxFrames) {
     jumpRanFrame = true;
     return c.frames;
   }
+  // The next frame runs after the jump: the folded ticks of the frames moved over are done.
+  if (!unfolded) scene.steps().UnfoldTicks(c.frameCount + 1);
   if (c.frames == 0) return 0;
   Publish(c, dt, scaled);
   Coast(c, start, dt, scaled, fixedBusy, updateBusy);

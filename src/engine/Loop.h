@@ -45,6 +45,10 @@ class Loop {
   /// A Jump then also runs the frame at its end when only timed steps are due there, and returns
   /// with that frame counted (JumpRanFrame).
   void SetLean(bool on) { lean = on; }
+  /// For a run in which nothing reads what the ticks of a WaitSecondsEach show (a muted match
+  /// nobody watches): a Jump does not run them, and a chain of them costs it one stretch of the
+  /// clock. Where it ends, and every wait after it, stay those of running every tick.
+  void SetTicksUnseen(bool on) { ticksUnseen = on; }
   /// The last Jump ended with a frame it ran: the next frame may be jumped again.
   bool JumpRanFrame() const { return jumpRanFrame; }
 
@@ -63,6 +67,7 @@ class Loop {
   // Steps ran after the last drawing: what they changed is not on the screen yet.
   bool changedAfterDrawing = false;
   bool lean = false;
+  bool ticksUnseen = false;
   bool jumpRanFrame = false;
 
   // The clock's variables during a jump.

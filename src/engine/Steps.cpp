@@ -12,6 +12,36 @@ namespace {
 bool IsFrameWait(WaitKind k) {
   return k == WaitKind::NextFrame || k == WaitKind::Until || k == WaitKind::EndOfFrame;
 }
+
+// The most frames one chain of ticks is followed over when it is folded.
+constexpr long kMaxFoldFrames = 1L << 16;
+
+// A wait of a WaitSecondsEach followed over frames that each add `frameTime` to the clock, as
+// the loop adds it.
+struct TickWalk {
+  double time;
+  std::int64_t frame;
+  double deadline;
+  std::int64_t waitFrame;
+  int ticksDone;
+
+  // Moves to the frame in which the wait ends, as StepScheduler::Due decides it; false when that
+  // takes more frames than are left in `budget`.
+  bool ToWake(double frameTime, long& budget) {
+    do {
+      if (--budget < 0) return false;
+      time += frameTime;
+      ++frame;
+    } while (frame <= waitFrame || !(time >= deadline));
+    return true;
+  }
+  // The tick of the frame reached runs and the next wait begins there.
+  void Tick(double seconds) {
+    deadline = time + seconds;
+    waitFrame = frame;
+    ++ticksDone;
+  }
+};
 }  // namespace
 
 void SuspendStep(StepTask* task, std::coroutine_handle<> leaf, StepWait wait) {
@@ -168,6 +198,70 @@ double StepScheduler::RunLoneTick() {
   return deadlines.empty() ? kNever : deadlines.front().at;
 }
 
+bool StepScheduler::FoldTicks(double time, std::int64_t frame, double frameTime) {
+  if (!(frameTime > 0.0)) return false;
+  bool any = false;
+  for (;;) {
+    DropStale();
+    if (deadlines.empty()) return any;
+    StepTask& t = *deadlines.front().task;
+    if (!t.tick || t.ticksDone >= t.tickCount || t.running || t.folded) return any;
+    // Nothing runs until the unfold, so the seconds cannot change in between.
+    const auto seconds = static_cast<double>(*t.tickSeconds);
+    TickWalk w{time, frame, t.wait.deadline, t.waitFrame, t.ticksDone};
+    long budget = kMaxFoldFrames;
+    while (w.ticksDone < t.tickCount) {
+      if (!w.ToWake(frameTime, budget)) return any;
+      w.Tick(seconds);
+    }
+    const TickWalk last = w;
+    if (!w.ToWake(frameTime, budget)) return any;
+    t.fold = {time,        frame,       frameTime,     seconds,       t.wait.deadline,
+              t.waitFrame, t.ticksDone, last.deadline, last.waitFrame};
+    t.folded = true;
+    t.ticksDone = t.tickCount;
+    t.waitFrame = last.waitFrame;
+    // Waited on as the time of the frame it ends in, which the clock reaches on its own grid.
+    t.wait.deadline = w.time;
+    ++t.serial;
+    deadlines.front() = {w.time, t.id, t.serial, &t};
+    SiftDown();
+    foldedTasks.push_back(&t);
+    any = true;
+  }
+}
+
+void StepScheduler::UnfoldTicks(std::int64_t frame) {
+  for (StepTask* task : foldedTasks) {
+    StepTask& t = *task;
+    const StepTask::Fold& f = t.fold;
+    t.folded = false;
+    TickWalk w{0.0, 0, f.lastDeadline, f.lastTickFrame, t.tickCount};
+    if (frame <= f.lastTickFrame) {
+      // Stopped short of the last tick: the walk again, up to the first tick not yet due.
+      w = {f.time, f.frame, f.deadline, f.waitFrame, f.ticksDone};
+      long budget = kMaxFoldFrames;
+      for (TickWalk next = w; w.ticksDone < t.tickCount; w = next) {
+        if (!next.ToWake(f.frameTime, budget) || next.frame >= frame) break;
+        next.Tick(f.seconds);
+      }
+    }
+    t.ticksDone = w.ticksDone;
+    t.waitFrame = w.waitFrame;
+    if (!deadlines.empty() && deadlines.front().task == &t &&
+        deadlines.front().serial == t.serial) {
+      // An earlier time at the front keeps it earliest; the sift settles equal times by start.
+      t.wait.deadline = w.deadline;
+      ++t.serial;
+      deadlines.front() = {w.deadline, t.id, t.serial, &t};
+      SiftDown();
+    } else {
+      SetWait(t, WaitKind::Seconds, w.deadline);
+    }
+  }
+  foldedTasks.clear();
+}
+
 void StepScheduler::SiftDown() {
   const std::size_t n = deadlines.size();
   std::size_t i = 0;
@@ -237,6 +331,8 @@ void StepScheduler::Release(StepTask& task) {
   task.cancelled = false;
   task.tick = nullptr;
   task.tickSeconds = nullptr;
+  if (task.folded) std::erase(foldedTasks, &task);
+  task.folded = false;
   spare.push_back(&task);
 }
 

@@ -31,6 +31,21 @@ struct StepTask {
   const float* tickSeconds = nullptr;
   int tickCount = 0;
   int ticksDone = 0;
+  /// Its ticks are folded into one wait (StepScheduler::FoldTicks): the wait they began from, on
+  /// the clock of the frame they were folded at, and the last wait they lead to.
+  struct Fold {
+    double time = 0.0;
+    std::int64_t frame = 0;
+    double frameTime = 0.0;
+    double seconds = 0.0;
+    double deadline = 0.0;
+    std::int64_t waitFrame = 0;
+    int ticksDone = 0;
+    double lastDeadline = 0.0;
+    std::int64_t lastTickFrame = 0;
+  };
+  Fold fold;
+  bool folded = false;
   bool running = false;
   bool cancelled = false;
   // Counted among the steps that wait on a frame or a condition.
@@ -83,6 +98,15 @@ class StepScheduler {
   /// Runs that tick, due at the present clock, as ResumeDue would; returns the next deadline
   /// (infinity when none).
   double RunLoneTick();
+  /// For a clock at `time` and `frame` whose coming frames each add `frameTime` and run nothing
+  /// whose ticks are not shown: while the earliest deadline is a tick of a WaitSecondsEach, its
+  /// remaining ticks are worked out on those frames without being run, and its wait becomes the
+  /// time of the frame its last wait ends in. True when any was folded. Nothing may run until
+  /// UnfoldTicks.
+  bool FoldTicks(double time, std::int64_t frame, double frameTime);
+  /// Puts the folded waits back as stepping would have left them before the due steps of frame
+  /// `frame` run: the ticks of earlier frames done, the next one waited on.
+  void UnfoldTicks(std::int64_t frame);
 
  private:
   struct Deadline {
@@ -127,6 +151,7 @@ class StepScheduler {
   mutable std::vector<Deadline> deadlines;
   std::vector<Deadline> held;
   std::vector<std::pair<StepTask*, std::uint64_t>> batch;
+  std::vector<StepTask*> foldedTasks;
   std::size_t frameWaits = 0;
   std::uint64_t nextId = 1;
   int walkDepth = 0;

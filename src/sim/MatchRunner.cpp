@@ -207,6 +207,7 @@ class Match {
     host->SetTimeJump(config.timeJump);
     // Nothing but the match runs here: no tap, no layout, no watcher has work of its own.
     host->loop().SetLean(config.timeJump);
+    host->loop().SetTicksUnseen(config.timeJump);
   }
 
   Player* FirstSeat() const {
