@@ -206,11 +206,16 @@ void UIManager::ShowMenu() {
 }
 
 void UIManager::PlayAgainClicked() {
+  BackToPlayersPanel();
+  engine::GameObject* app = gManager ? &gManager->gameObject() : nullptr;
+  if (auto* players = app ? app->GetComponent<PlayersManager>() : nullptr) players->SetPlayers();
+}
+
+void UIManager::BackToPlayersPanel() {
   ShowPanelPlayers(true);
   Show(panelGame, false);
   engine::GameObject* app = gManager ? &gManager->gameObject() : nullptr;
   if (auto* winners = app ? app->GetComponent<WinnerManager>() : nullptr) winners->ResetWinners();
-  if (auto* players = app ? app->GetComponent<PlayersManager>() : nullptr) players->SetPlayers();
 }
 
 void UIManager::FlashSpeedClicked() {

@@ -97,6 +97,8 @@ class UIManager : public engine::Component {
   void CancelLeaveGame();
   void ShowMenu();
   void PlayAgainClicked();
+  /// What "play again" does before it sets the seats up: the players panel, no winners.
+  void BackToPlayersPanel();
   void FlashSpeedClicked();
   void Quit();
   void QuitConfirmed();

@@ -27,6 +27,8 @@ void TurnMarker::OnDisable() {
 }
 
 void TurnMarker::Refresh() {
+  // A marker switched off shows no ring, whoever taps a die.
+  if (!enabled()) return;
   int seat = 0;
   // Before the first throw every die may begin, so no seat has the turn yet.
   if (running && Player::firstPlayerSet) {

@@ -7,8 +7,10 @@
 
 #include "app/EventManager.h"
 #include "app/GameManager.h"
+#include "app/MatchJournal.h"
 #include "app/ProcessState.h"
 #include "app/UIManager.h"
+#include "board/TurnMarker.h"
 #include "engine/Audio.h"
 #include "engine/MainThread.h"
 #include "engine/Prefs.h"
@@ -102,6 +104,9 @@ class Match {
     // Muted and unwatched: a pin's fields and their pauses are jumped over with the clock.
     if (auto* motion = scene->FindObjectOfType<PinMotion>(true))
       motion->coastPauses = config.timeJump;
+    // Nobody sees whose turn it is, and no simulated match is ever resumed.
+    if (auto* marker = scene->FindObjectOfType<TurnMarker>(true)) marker->SetEnabled(false);
+    if (auto* journal = scene->FindObjectOfType<MatchJournal>(true)) journal->SetEnabled(false);
   }
 
   ~Match() {
@@ -117,8 +122,8 @@ class Match {
   void Recycle(std::uint64_t nextSeed) {
     seed = nextSeed;
     GameManager* game = GameManager::instance;
-    // The winner panel's "play again", which sets the seats up anew.
-    game->uiManager->PlayAgainClicked();
+    // The winner panel's "play again", but for its set-up of the seats, which Play does.
+    game->uiManager->BackToPlayersPanel();
     // Deadlines are on the clock of the match before: none of its steps outlives it.
     scene->steps().Clear();
     engine::MainThread::Clear();

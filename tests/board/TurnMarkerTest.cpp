@@ -97,6 +97,23 @@ TEST_F(TurnMarkerTest, TheRingGoesWhenTheMatchEndsOrIsLeft) {
   EXPECT_FALSE(Ring(1).activeSelf());
 }
 
+TEST_F(TurnMarkerTest, AMarkerSwitchedOffShowsNoRingWhoeverTapsADie) {
+  StartMatch({1, 3}, {3});
+  Dice({1});
+  TapDie(1);
+  ASSERT_EQ(Shown(), std::vector<int>{1});
+  Marker().SetEnabled(false);
+  EXPECT_EQ(Shown(), std::vector<int>{});
+  // The first tap of the next match refreshes the marker through the die itself.
+  GameManager::instance->uiManager->PlayAgainClicked();
+  host->RunFrames(2);
+  Dice({1});
+  TapDie(1);
+  EXPECT_EQ(Shown(), std::vector<int>{});
+  Marker().SetEnabled(true);
+  EXPECT_EQ(Shown(), std::vector<int>{1}) << "switched on again, it marks the turn at once";
+}
+
 TEST_F(TurnMarkerTest, ThePulseBeatsWhenTheRingArrivesThenRestsWithoutFrames) {
   StartMatch({1, 3}, {3});
   Dice({1});
