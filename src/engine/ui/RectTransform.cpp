@@ -1,5 +1,6 @@
 #include "engine/ui/RectTransform.h"
 
+#include <typeinfo>
 #include <vector>
 
 #include "engine/GameObject.h"
@@ -109,7 +110,14 @@ Canvas* RectTransform::RootCanvas() const {
   if (!rootCanvasObject) {
     if (Canvas* root = Canvas::RootOf(gameObject())) rootCanvasObject = &root->gameObject();
   }
-  return rootCanvasObject ? rootCanvasObject->GetComponent<Canvas>() : nullptr;
+  if (!rootCanvasObject) return nullptr;
+  // The canvas of the last time while the object still holds it, as a canvas: a component of
+  // another kind made where a lost canvas was is never taken for it.
+  for (const auto& c : rootCanvasObject->components()) {
+    if (c.get() == rootCanvas && typeid(*c) == typeid(Canvas)) return rootCanvas;
+  }
+  rootCanvas = rootCanvasObject->GetComponent<Canvas>();
+  return rootCanvas;
 }
 
 void RectTransform::OnEnable() {

@@ -86,6 +86,8 @@ class RectTransform : public Component {
   bool laidOut = false;
   /// The object of the root canvas above, once found.
   mutable const GameObject* rootCanvasObject = nullptr;
+  /// Its canvas when last asked; checked against what the object holds before it is used.
+  mutable Canvas* rootCanvas = nullptr;
   Canvas* RootCanvas() const;
 };
 
