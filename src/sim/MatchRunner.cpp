@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "app/CoinCountUp.h"
 #include "app/EventManager.h"
 #include "app/GameManager.h"
 #include "app/MatchJournal.h"
@@ -31,6 +32,8 @@
 #include "rules/PlayersManager.h"
 #include "rules/WinnerManager.h"
 #include "scene/GameScene.h"
+#include "services/AdsManager.h"
+#include "services/RemoteServicesManager.h"
 #include "settings/Settings.h"
 
 namespace brisquel::sim {
@@ -107,6 +110,11 @@ class Match {
     // Nobody sees whose turn it is, and no simulated match is ever resumed.
     if (auto* marker = scene->FindObjectOfType<TurnMarker>(true)) marker->SetEnabled(false);
     if (auto* journal = scene->FindObjectOfType<MatchJournal>(true)) journal->SetEnabled(false);
+    // No ad, notice or coin count is shown.
+    if (auto* ads = scene->FindObjectOfType<AdsManager>(true)) ads->SetEnabled(false);
+    if (auto* remote = scene->FindObjectOfType<RemoteServicesManager>(true))
+      remote->SetEnabled(false);
+    if (auto* coins = scene->FindObjectOfType<CoinCountUp>(true)) coins->SetEnabled(false);
   }
 
   ~Match() {
