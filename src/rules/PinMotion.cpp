@@ -104,19 +104,22 @@ struct Walker {
 
   bool PathInRange() const { return w.pinPos >= 0 && w.pinPos < pathSize; }
 
-  // One physics step in the frame of time `frameTime`; Stop, with the copy undefined, when it is
-  // not a quiet one.
+  // One physics step in the frame of time `frameTime`; Stop, leaving the walk as it was, when it
+  // is not a quiet one.
   Stride Step(double frameTime) {
     if (w.paused) return Stride::Moved;
+    engine::Vec2 position = w.position;
+    engine::Vec2 scale = w.scale;
     if (move && PathInRange()) {
-      if (!(w.scale == newSize)) w.scale = engine::MoveTowards(w.scale, newSize, scaleStep);
+      if (!(scale == newSize)) scale = engine::MoveTowards(scale, newSize, scaleStep);
       engine::Vec2 target = path[w.pinPos];
-      w.position = engine::MoveTowards(w.position, target, step);
-      if (BoardLayout::SameField(w.position, target)) {
+      position = engine::MoveTowards(position, target, step);
+      if (BoardLayout::SameField(position, target)) {
         // The move's last field settles it: a strike, a finish, the seat's decision.
         if (w.steps >= finalSide) return Stride::Stop;
         bool pause = !w.sameField && fieldSound;
         if (pause && !pauses) return Stride::Stop;
+        w.position = position;
         w.scale = {1.0f, 1.0f};
         if (pause) {
           ++w.sounds;
@@ -130,56 +133,81 @@ struct Walker {
       }
     }
     if (goHome) {
-      w.position = engine::MoveTowards(w.position, p.homePos, step1);
-      if (BoardLayout::SameField(w.position, p.homePos)) return Stride::Stop;
+      position = engine::MoveTowards(position, p.homePos, step1);
+      if (BoardLayout::SameField(position, p.homePos)) return Stride::Stop;
     }
     if (goStart) {
       engine::Vec2 start = path[0];
-      w.position = engine::MoveTowards(w.position, start, step1);
-      if (BoardLayout::SameField(w.position, start)) return Stride::Stop;
+      position = engine::MoveTowards(position, start, step1);
+      if (BoardLayout::SameField(position, start)) return Stride::Stop;
     }
+    w.position = position;
+    w.scale = scale;
     return Stride::Moved;
   }
 
-  // The steps due after the frame's physics steps: a pause ends in the first frame whose time
-  // reaches its deadline, and the piece goes on from the next.
-  void EndFrame(double frameTime) {
-    if (w.paused && frameTime >= w.resumeAt) w.paused = false;
-  }
-
   // Up to `limit` quiet steps, stepped on their own when no pause is passed, since frames do not
-  // matter then; the walk after the last goes to `laid`, keyed by the steps (a step that is not
-  // quiet leaves the walk undefined).
+  // matter then; the walk after the last goes to `laid`, keyed by the steps.
   long RunSteps(long limit, PinMotion::Laid* laid) {
     long n = 0;
-    while (n < limit && Step(0.0) != Stride::Stop) {
-      ++n;
-      if (laid) *laid = {n, n, w};
-    }
+    while (n < limit && Step(0.0) != Stride::Stop) ++n;
+    if (laid) *laid = {n, n, w};
     return n;
   }
 
   // Up to `limit` quiet steps in up to `maxFrames` frames of `start`, frame by frame, and the
-  // frames without a step that follow the last; the walk after the last whole frame goes to
-  // `laid`, keyed by the frames.
+  // frames without a step that follow the last; the walk is left as the last whole frame left it
+  // and goes to `laid`, keyed by the frames. The clock is stepped as FixedClock::NextFrame steps
+  // it, in locals; a pause ends in the first frame whose time reaches its deadline, and the piece
+  // goes on from the next.
   long RunFrames(const engine::FixedClock& start, long limit, long maxFrames,
                  PinMotion::Laid* laid) {
-    engine::FixedClock clock = start;
+    double time = start.time;
+    float accumulator = start.accumulator;
+    const float scaled = start.scaled;
+    const float fixedDt = start.fixedDt;
+    const auto wide = static_cast<double>(scaled);
     long n = 0;
-    for (long f = 0; f < maxFrames;) {
-      engine::FixedClock next = clock;
-      int k = next.NextFrame();
-      if (k > 0 && n >= limit) break;
-      for (int i = 0; i < k; ++i) {
-        if (n >= limit || Step(next.time) == Stride::Stop) return n;
-        ++n;
+    long whole = 0;  // the steps of the whole frames
+    long f = 0;
+    for (; f < maxFrames; ++f) {
+      double t = time + wide;
+      float a = accumulator + scaled;
+      int k = 0;
+      while (a >= fixedDt && fixedDt > 0.0f) {
+        a -= fixedDt;
+        ++k;
       }
-      clock = next;
-      ++f;
-      EndFrame(clock.time);
-      if (laid) *laid = {f, n, w};
+      if (k > 0) {
+        if (n >= limit) break;
+        if (k == 1) {
+          if (Step(t) == Stride::Stop) break;
+          ++n;
+        } else if (!SeveralSteps(t, k, limit, n)) {
+          break;
+        }
+      }
+      whole = n;
+      time = t;
+      accumulator = a;
+      if (w.paused && t >= w.resumeAt) w.paused = false;
     }
+    if (laid) *laid = {f, whole, w};
     return n;
+  }
+
+  // The `k` steps of one frame; false, with the walk as the frame found it, when they do not all
+  // run. `n` counts the steps that did.
+  bool SeveralSteps(double frameTime, int k, long limit, long& n) {
+    const PinWalk before = w;
+    for (int i = 0; i < k; ++i) {
+      if (n >= limit || Step(frameTime) == Stride::Stop) {
+        w = before;
+        return false;
+      }
+      ++n;
+    }
+    return true;
   }
 };
 

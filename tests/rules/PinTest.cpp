@@ -2,6 +2,10 @@
 // the finish lane and parking, flash speed.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "app/AudioManager.h"
 #include "app/EventManager.h"
 #include "engine/ui/Image.h"
@@ -64,61 +68,104 @@ struct PinState {
   engine::Vec2 scale;
   bool paused;
   bool moving;
+  bool atYard;
   int sounds;
   bool operator==(const PinState&) const = default;
 };
 
 std::ostream& operator<<(std::ostream& os, const PinState& s) {
   return os << "frame " << s.frame << " pos " << s.pinPos << " steps " << s.steps << " at ("
-            << s.position.x << ", " << s.position.y << ") paused " << s.paused << " sounds "
-            << s.sounds;
+            << s.position.x << ", " << s.position.y << ") scale (" << s.scale.x << ", " << s.scale.y
+            << ") paused " << s.paused << " yard " << s.atYard << " sounds " << s.sounds;
 }
 
 TEST_F(PinTest, AMutedMoveRunAheadOverItsFieldsAndPausesLeavesWhatSteppingLeaves) {
+  struct Travel {
+    const char* name;
+    // Puts the pins and starts the travel of pin 1 of seat 1.
+    std::function<void()> start;
+    // The pins watched, as {seat, pin}, and where they end.
+    std::vector<std::pair<int, int>> watched;
+    std::vector<int> endPos;
+    std::vector<bool> endAtYard;
+    int fieldSounds;
+  };
+  const std::vector<Travel> travels{
+      {"a move over four fields to a fifth",
+       [this] {
+         Put(1, 1, 10);
+         MoveWith(1, 5);
+       },
+       {{1, 1}},
+       {15},
+       {false},
+       5},
+      {"an entry from the yard", [this] { MoveWith(1, 6); }, {{1, 1}}, {0}, {false}, 0},
+      // Seat 3's position 35 is seat 1's 15: the struck pin runs back while the striker waits.
+      {"a strike and the struck pin's way home",
+       [this] {
+         Put(1, 1, 10);
+         Put(3, 1, 35);
+         MoveWith(1, 5);
+       },
+       {{1, 1}, {3, 1}},
+       {15, 0},
+       {false, true},
+       5},
+  };
   // Chunks of frames end the jumps anywhere: inside a pause, on a field, mid-way between two.
   const std::vector<long> chunks{0, 1, 2, 3, 5, 7, 13, 400};
-  std::vector<PinState> stepped;
-  for (long chunk : chunks) {
-    SCOPED_TRACE(chunk == 0 ? "frame by frame" : "jumps of up to " + std::to_string(chunk));
-    if (chunk > 0) {
+  for (const Travel& travel : travels) {
+    SCOPED_TRACE(travel.name);
+    std::vector<std::vector<PinState>> stepped;
+    for (long chunk : chunks) {
+      SCOPED_TRACE(chunk == 0 ? "frame by frame" : "jumps of up to " + std::to_string(chunk));
       TearDown();
       SetUp();
-    }
-    store.SetInt(settings::kSoundState.Key(), 1);
-    StartMatch({1, 3});
-    int sounds = 0;
-    const EventSlot<int>::Handler counter{&sounds, nullptr, [&sounds](int id) {
-                                            if (id == SoundIds::SOUND_BOARD_HIT) ++sounds;
-                                          }};
-    MatchEvents::onSoundRequested += counter;
-    Put(1, 1, 10);
-    MoveWith(1, 5);
-    if (chunk > 0) {
-      host->SetTimeJump(true);
-      host->loop().SetLean(true);
-      scene->FindObjectOfType<PinMotion>(true)->coastPauses = true;
-    }
-    std::vector<PinState> states;
-    long step = chunk == 0 ? 1 : chunk;
-    for (long done = 0; done < 400; done += step) {
-      host->RunFrames(step);
-      const Pin& p = PinOf(1, 1);
-      states.push_back({engine::Time::frameCount, engine::Time::time, p.pinPos, p.steps,
-                        p.pin->localPosition, p.pin->localScale, p.audioPlaying, p.move, sounds});
-    }
-    MatchEvents::onSoundRequested -= counter;
-    ASSERT_EQ(states.back().pinPos, 15);
-    ASSERT_FALSE(states.back().moving);
-    EXPECT_EQ(states.back().sounds, 5) << "four fields passed and the landing";
-    if (chunk == 0) {
-      stepped = states;
-      continue;
-    }
-    EXPECT_GT(host->FramesSkipped(), 0) << "the clock jumped";
-    for (std::size_t i = 0; i < states.size(); ++i) {
-      std::size_t same = (i + 1) * static_cast<std::size_t>(chunk) - 1;
-      if (same >= stepped.size()) break;
-      ASSERT_EQ(states[i], stepped[same]);
+      store.SetInt(settings::kSoundState.Key(), 1);
+      StartMatch({1, 3});
+      int sounds = 0;
+      const EventSlot<int>::Handler counter{&sounds, nullptr, [&sounds](int id) {
+                                              if (id == SoundIds::SOUND_BOARD_HIT) ++sounds;
+                                            }};
+      MatchEvents::onSoundRequested += counter;
+      travel.start();
+      if (HasFatalFailure()) return;
+      if (chunk > 0) {
+        host->SetTimeJump(true);
+        host->loop().SetLean(true);
+        scene->FindObjectOfType<PinMotion>(true)->coastPauses = true;
+      }
+      std::vector<std::vector<PinState>> states;
+      long step = chunk == 0 ? 1 : chunk;
+      for (long done = 0; done < 400; done += step) {
+        host->RunFrames(step);
+        std::vector<PinState>& now = states.emplace_back();
+        for (auto [seat, k] : travel.watched) {
+          const Pin& p = PinOf(seat, k);
+          now.push_back({engine::Time::frameCount, engine::Time::time, p.pinPos, p.steps,
+                         p.pin->localPosition, p.pin->localScale, p.audioPlaying,
+                         p.move || p.goStart || p.goHome, p.pinAtYard, sounds});
+        }
+      }
+      MatchEvents::onSoundRequested -= counter;
+      for (std::size_t i = 0; i < travel.watched.size(); ++i) {
+        const PinState& last = states.back()[i];
+        ASSERT_EQ(last.pinPos, travel.endPos[i]) << "pin " << i;
+        ASSERT_EQ(last.atYard, travel.endAtYard[i]) << "pin " << i;
+        ASSERT_FALSE(last.moving) << "pin " << i;
+      }
+      EXPECT_EQ(states.back()[0].sounds, travel.fieldSounds) << "fields passed and the landing";
+      if (chunk == 0) {
+        stepped = states;
+        continue;
+      }
+      EXPECT_GT(host->FramesSkipped(), 0) << "the clock jumped";
+      for (std::size_t i = 0; i < states.size(); ++i) {
+        std::size_t same = (i + 1) * static_cast<std::size_t>(chunk) - 1;
+        if (same >= stepped.size()) break;
+        ASSERT_EQ(states[i], stepped[same]);
+      }
     }
   }
 }
