@@ -1,6 +1,7 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -9,6 +10,11 @@
 namespace engine {
 
 struct StepTask;
+
+/// The memory of a step's coroutine frame: the frames of finished steps are kept by size for the
+/// next ones (a match starts thousands of steps of a few sizes). Defined in StepFramePool.cpp.
+void* AllocateStepFrame(std::size_t size);
+void FreeStepFrame(void* frame, std::size_t size) noexcept;
 
 /// A timed step: a C++20 coroutine that waits on scaled seconds, frames or conditions. Started and
 /// owned by a component (Component::StartStep); a step may also co_await another Step, which runs
@@ -36,6 +42,11 @@ class Step {
     void return_void() {}
     // Broken invariants in game code must reach the loop, as an uncaught error would.
     void unhandled_exception() { throw; }
+
+    static void* operator new(std::size_t size) { return AllocateStepFrame(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept {
+      FreeStepFrame(frame, size);
+    }
   };
 
   Step() = default;
