@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "engine/Input.h"
 #include "engine/MainThread.h"
@@ -13,6 +14,7 @@ namespace engine {
 
 void Loop::AdvanceClock(float realDelta) {
   float dt = std::clamp(realDelta, 0.0f, kMaxDelta);
+  ++framesRun;
   ++Time::frameCount;
   Time::unscaledDeltaTime = dt;
   Time::unscaledTime += static_cast<double>(dt);
@@ -112,8 +114,15 @@ long Loop::Jump(float realDelta, long maxFrames) {
   }
 
   // The clock's few variables, stepped as AdvanceClock and AccumulateFixed step them.
-  Clock c{Time::frameCount,      Time::unscaledTime, Time::time, Time::fixedTime,
-          Time::smoothDeltaTime, fixedAccumulator,   0,          0};
+  Clock c{Time::frameCount,
+          Time::unscaledTime,
+          Time::time,
+          Time::fixedTime,
+          Time::smoothDeltaTime,
+          fixedAccumulator,
+          0,
+          0,
+          framesRun};
   const bool smoothSteady = c.frameCount > 0 && c.smooth * 0.8f + scaled * 0.2f == c.smooth;
   double due = deadline;
   const Grid& g = GridFor(dt, scaled, fixedDt);
@@ -179,6 +188,65 @@ void Loop::RunDueSteps() {
 namespace {
 
 constexpr std::int64_t kExactLimit = std::int64_t{1} << 53;
+
+// The fixed-step accumulator frame by frame from empty, for one frame time and fixed step, with
+// the fixed steps taken so far: the same for every loop that starts empty and keeps them (every
+// simulated match), so each thread works it out once and looks it up.
+class AccumulatorRun {
+ public:
+  static constexpr std::int64_t kMaxFrames = std::int64_t{1} << 20;
+
+  // True when the run holds frames `k` to `k + n` and its accumulator after `k` frames is
+  // `accumulator`: the frames from there are then those of the run.
+  bool Covers(float scaled, float fixedDt, std::int64_t k, long n, float accumulator) {
+    if (k < 0 || n < 0 || k + n >= kMaxFrames) return false;
+    if (scaled != runScaled || fixedDt != runFixedDt) {
+      runScaled = scaled;
+      runFixedDt = fixedDt;
+      after.assign(1, 0.0f);
+      taken.assign(1, 0);
+    }
+    // A loop that has left the run would only make it grow in vain.
+    if (k < static_cast<std::int64_t>(after.size()) &&
+        after[static_cast<std::size_t>(k)] != accumulator)
+      return false;
+    Extend(static_cast<std::size_t>(k + n));
+    return after[static_cast<std::size_t>(k)] == accumulator;
+  }
+  float After(std::int64_t k) const { return after[static_cast<std::size_t>(k)]; }
+  long Taken(std::int64_t k) const { return static_cast<long>(taken[static_cast<std::size_t>(k)]); }
+
+ private:
+  float runScaled = -1.0f;
+  float runFixedDt = -1.0f;
+  std::vector<float> after{0.0f};
+  std::vector<std::uint32_t> taken{0};
+
+  void Extend(std::size_t end) {
+    if (after.size() > end) return;
+    // A few thousand frames at a time: the next stretches go on from here.
+    const std::size_t size = std::min(end + 4096, static_cast<std::size_t>(kMaxFrames));
+    std::size_t i = after.size();
+    after.resize(size);
+    taken.resize(size);
+    float acc = after[i - 1];
+    std::uint32_t steps = taken[i - 1];
+    for (; i < size; ++i) {
+      acc += runScaled;
+      while (acc >= runFixedDt && runFixedDt > 0.0f) {
+        acc -= runFixedDt;
+        ++steps;
+      }
+      after[i] = acc;
+      taken[i] = steps;
+    }
+  }
+};
+
+AccumulatorRun& SharedRun() {
+  thread_local AccumulatorRun run;
+  return run;
+}
 
 // For a positive normal `step`: the number of its lowest bit's parts in a second (a power of two)
 // and `step` counted in them. False when there is none to count in.
@@ -296,7 +364,34 @@ bool Loop::StepClock(Clock& c, const Grid& g, float dt, float scaled, float fixe
       float acc = c.accumulator;
       long steps = 0;
       long moved = 0;
-      if (room >= n) {
+      AccumulatorRun& run = SharedRun();
+      // Out of room, the stretch ends about when the room's steps are spent; looked up that far
+      // when it does end there.
+      long reach = n;
+      if (room < n) {
+        double spent = (static_cast<double>(room) + 2.0) * static_cast<double>(fixedDt) /
+                       static_cast<double>(scaled);
+        if (spent + 2.0 < static_cast<double>(n)) reach = static_cast<long>(spent) + 2;
+      }
+      if (reach < n && !(run.Covers(scaled, fixedDt, c.run, reach, acc) &&
+                         run.Taken(c.run + reach) - run.Taken(c.run) > room))
+        reach = n;
+      if (run.Covers(scaled, fixedDt, c.run, reach, acc)) {
+        const long base = run.Taken(c.run);
+        moved = reach;
+        if (room < reach && run.Taken(c.run + reach) - base > room) {
+          // At most one step a frame: the last frame within room lies from `room` on.
+          long within = room;
+          long beyond = reach;
+          while (beyond - within > 1) {
+            long mid = within + (beyond - within) / 2;
+            (run.Taken(c.run + mid) - base > room ? beyond : within) = mid;
+          }
+          moved = within;
+        }
+        acc = run.After(c.run + moved);
+        steps = run.Taken(c.run + moved) - base;
+      } else if (room >= n) {
         // No frame can run out of room: the accumulator alone, two frames a turn.
         for (; moved + 2 <= n; moved += 2) {
           acc += scaled;
@@ -338,6 +433,7 @@ bool Loop::StepClock(Clock& c, const Grid& g, float dt, float scaled, float fixe
       c.frameCount += moved;
       c.steps += steps;
       c.frames += moved;
+      c.run += moved;
       return true;
     }
   }
@@ -351,6 +447,7 @@ bool Loop::StepClock(Clock& c, const Grid& g, float dt, float scaled, float fixe
     c.frameCount += moved;
     c.steps += steps;
     c.frames += moved;
+    c.run += moved;
     return moved > 0;
   }
   // The loop runs over locals so that the compiler keeps them in registers.
@@ -395,6 +492,7 @@ bool Loop::StepClock(Clock& c, const Grid& g, float dt, float scaled, float fixe
   c.accumulator = accumulator;
   c.steps += steps;
   c.frames += moved;
+  c.run += moved;
   return moved > 0;
 }
 
@@ -407,6 +505,7 @@ void Loop::Publish(const Clock& c, float dt, float scaled) {
   Time::smoothDeltaTime = c.smooth;
   Time::fixedTime = c.fixedTime;
   fixedAccumulator = c.accumulator;
+  framesRun = c.run;
 }
 
 void Loop::Frame(float realDelta) {

@@ -68,6 +68,9 @@ class Loop {
   bool changedAfterDrawing = false;
   bool lean = false;
   bool ticksUnseen = false;
+  // Frames run since the loop was made, when its accumulator was empty: where the accumulator
+  // stands on the run of every loop that keeps its frame length and fixed step.
+  std::int64_t framesRun = 0;
   bool jumpRanFrame = false;
 
   // The clock's variables during a jump.
@@ -80,6 +83,8 @@ class Loop {
     float accumulator;
     long frames;
     long steps;
+    // The frames this loop has run, jumped or stepped, up to the clock's frame.
+    std::int64_t run;
   };
   // The clocks' steps counted in parts of their lowest bits, for stretches that need no rounding;
   // worked out once for each frame time and fixed step.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Input.h"
@@ -82,12 +83,29 @@ struct Outcome {
   long quietAsked;
 };
 
-Outcome Travel(bool jump, bool coasts, float timeScale = 1.0f) {
+// Sets the time scale at given times, as the leave question and a match start do.
+class Scaler : public engine::Component {
+ public:
+  std::vector<std::pair<float, float>> changes;
+  void Start() override { StartStep(Changes()); }
+
+ private:
+  Step Changes() {
+    for (auto [after, scale] : changes) {
+      co_await engine::WaitSeconds{after};
+      engine::Time::timeScale = scale;
+    }
+  }
+};
+
+Outcome Travel(bool jump, bool coasts, float timeScale = 1.0f,
+               std::vector<std::pair<float, float>> changes = {}) {
   engine::Time::Reset();
   engine::Time::timeScale = timeScale;
   engine::Scene scene;
   auto& t = scene.CreateObject("t").AddComponent<Traveller>();
   t.coasts = coasts;
+  scene.CreateObject("s").AddComponent<Scaler>().changes = std::move(changes);
   engine::headless::HeadlessHost host(scene);
   host.SetTimeJump(jump);
   host.Advance(12.0);
@@ -123,6 +141,31 @@ TEST(ClockJump, TravelRunAheadLandsOnTheSameFramesAsStepping) {
   Outcome coasting = Travel(true, true);
   EXPECT_GT(coasting.skipped, plain.skipped + 150);
   EXPECT_GT(coasting.quietAsked, 0);
+}
+
+// Every loop that keeps its frame time and fixed step from an empty accumulator takes the fixed
+// steps of one run, which a jump looks up; a loop that leaves it, or starts on another, steps on.
+TEST(ClockJump, TravelsOnTheSharedRunOfFixedStepsLandOnTheFramesOfStepping) {
+  struct Case {
+    const char* name;
+    float scale;
+    std::vector<std::pair<float, float>> changes;
+  };
+  for (const Case& c :
+       {Case{"the run", 1.0f, {}}, Case{"the run again, looked up", 1.0f, {}},
+        Case{"another run", 0.5f, {}}, Case{"slowed and back", 1.0f, {{1.7f, 0.5f}, {2.0f, 1.0f}}},
+        Case{"frozen a while", 1.0f, {{2.9f, 0.0f}}},
+        Case{"the first run after another", 1.0f, {}}}) {
+    SCOPED_TRACE(c.name);
+    Outcome stepped = Travel(false, true, c.scale, c.changes);
+    Outcome jumped = Travel(true, true, c.scale, c.changes);
+    EXPECT_EQ(jumped.log, stepped.log);
+    EXPECT_EQ(jumped.position, stepped.position);
+    EXPECT_EQ(jumped.time, stepped.time);
+    EXPECT_EQ(jumped.fixedTime, stepped.fixedTime);
+    EXPECT_EQ(jumped.frames, stepped.frames);
+    EXPECT_GT(jumped.skipped, 100);
+  }
 }
 
 class Stepper : public engine::Component {
