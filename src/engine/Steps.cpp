@@ -1,6 +1,7 @@
 #include "engine/Steps.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "engine/Component.h"
@@ -13,8 +14,9 @@ bool IsFrameWait(WaitKind k) {
   return k == WaitKind::NextFrame || k == WaitKind::Until || k == WaitKind::EndOfFrame;
 }
 
-// The most frames one chain of ticks is followed over when it is folded.
-constexpr long kMaxFoldFrames = 1L << 16;
+// The most frames one chain of ticks is followed over when it is folded; longer chains cost less
+// ticked.
+constexpr double kMaxFoldFrames = 4096.0;
 
 // A wait of a WaitSecondsEach followed over frames that each add `frameTime` to the clock, as
 // the loop adds it.
@@ -25,15 +27,13 @@ struct TickWalk {
   std::int64_t waitFrame;
   int ticksDone;
 
-  // Moves to the frame in which the wait ends, as StepScheduler::Due decides it; false when that
-  // takes more frames than are left in `budget`.
-  bool ToWake(double frameTime, long& budget) {
+  // Moves to the frame in which the wait ends, as StepScheduler::Due decides it: a later frame
+  // than the wait's own (the walk stands at it or after it), whose time has reached the deadline.
+  void ToWake(double frameTime) {
     do {
-      if (--budget < 0) return false;
       time += frameTime;
       ++frame;
-    } while (frame <= waitFrame || !(time >= deadline));
-    return true;
+    } while (!(time >= deadline));
   }
   // The tick of the frame reached runs and the next wait begins there.
   void Tick(double seconds) {
@@ -208,14 +208,22 @@ bool StepScheduler::FoldTicks(double time, std::int64_t frame, double frameTime)
     if (!t.tick || t.ticksDone >= t.tickCount || t.running || t.folded) return any;
     // Nothing runs until the unfold, so the seconds cannot change in between.
     const auto seconds = static_cast<double>(*t.tickSeconds);
+    const int waits = t.tickCount - t.ticksDone + 1;
+    const double first = std::max(t.wait.deadline - time, 0.0);
+    const double span = first + static_cast<double>(waits - 1) * std::max(seconds, 0.0) +
+                        static_cast<double>(waits) * frameTime;
+    // A walk of a few frames, which ends: every deadline a number, and the clock still moving
+    // well beyond the farthest the chain reaches.
+    const double far = 2.0 * std::max(std::abs(time), std::abs(time + span));
+    if (!(span <= kMaxFoldFrames * frameTime) || !(far + frameTime > far) || t.waitFrame > frame)
+      return any;
     TickWalk w{time, frame, t.wait.deadline, t.waitFrame, t.ticksDone};
-    long budget = kMaxFoldFrames;
     while (w.ticksDone < t.tickCount) {
-      if (!w.ToWake(frameTime, budget)) return any;
+      w.ToWake(frameTime);
       w.Tick(seconds);
     }
     const TickWalk last = w;
-    if (!w.ToWake(frameTime, budget)) return any;
+    w.ToWake(frameTime);
     t.fold = {time,        frame,       frameTime,     seconds,       t.wait.deadline,
               t.waitFrame, t.ticksDone, last.deadline, last.waitFrame};
     t.folded = true;
@@ -240,9 +248,9 @@ void StepScheduler::UnfoldTicks(std::int64_t frame) {
     if (frame <= f.lastTickFrame) {
       // Stopped short of the last tick: the walk again, up to the first tick not yet due.
       w = {f.time, f.frame, f.deadline, f.waitFrame, f.ticksDone};
-      long budget = kMaxFoldFrames;
       for (TickWalk next = w; w.ticksDone < t.tickCount; w = next) {
-        if (!next.ToWake(f.frameTime, budget) || next.frame >= frame) break;
+        next.ToWake(f.frameTime);
+        if (next.frame >= frame) break;
         next.Tick(f.seconds);
       }
     }

@@ -81,6 +81,9 @@ struct Case {
   // Done from outside the loop, between two runs of the host, after `outsideAt` seconds.
   std::function<void(Thrower&)> outside = nullptr;
   double outsideAt = 0.0;
+  // The faces of a throw and how long the run lasts.
+  int faces = 11;
+  double seconds = 8.0;
 };
 
 enum class Clock { Stepped, Jumped, Lean, LeanEveryFrame };
@@ -103,6 +106,7 @@ Thrown ThrowFor(const Case& c, Clock run) {
   auto& thrower = obj.AddComponent<Thrower>();
   if (!meddler) meddler = &obj.AddComponent<Meddler>();
   thrower.base = c.base;
+  thrower.faces = c.faces;
   meddler->thrower = &thrower;
   meddler->acts = c.acts;
   engine::headless::HeadlessHost host(scene);
@@ -127,7 +131,7 @@ Thrown ThrowFor(const Case& c, Clock run) {
   };
   runFor(c.outsideAt);
   if (c.outside) c.outside(thrower);
-  runFor(8.0 - c.outsideAt);
+  runFor(c.seconds - c.outsideAt);
   out.ends = thrower.ends;
   out.acts = meddler->done;
   out.shown = thrower.shown;
@@ -174,6 +178,9 @@ TEST(TickFold, UnseenTicksEndThrowsOnTheFramesOfSteppingEveryTick) {
        [](Thrower& t) { t.seconds = 0.0f; },
        0.1},
       {"frozen from outside", 0.05f, {}, false, [](Thrower&) { SetScale(0.0f); }, 1.2},
+      {"slow faces", 0.6f, {}, false, nullptr, 0.0, 11, 20.0},
+      // Too many frames to follow ahead: ticked as they come.
+      {"faces too slow to fold", 40.0f, {}, false, nullptr, 0.0, 3, 200.0},
       {"faster from outside", 0.05f, {}, false, [](Thrower&) { SetScale(1.5f); }, 0.45},
   };
   for (const Case& c : cases) {
