@@ -129,15 +129,17 @@ long Loop::Jump(float realDelta, long maxFrames) {
   constexpr double kNever = std::numeric_limits<double>::infinity();
   const auto scaledWide = static_cast<double>(scaled);
   bool unfolded = !folded;
+  // Ticks left unfolded, or run in passing, keep the stretch asking where they fall.
+  bool ticksAhead = !ticksUnseen || scene.steps().TickAhead();
   while (c.frames < frameRoom) {
     long room = fixedBusy ? quietSteps - c.steps : std::numeric_limits<long>::max();
     // The frame that reaches `due` may end the stretch when its only work is a tick of a
     // WaitSecondsEach, run in passing, or in a lean run also when it is due steps, which end the
     // jump in passing. Asked for the latest time that frame can have, it holds for the frame.
     bool tick = false;
-    if (c.time + scaledWide >= due)
+    if (ticksAhead && c.time + scaledWide >= due)
       tick = scene.steps().OnlyTickBy(c.time + scaledWide);
-    else if (due < kNever)
+    else if (ticksAhead && due < kNever)
       tick = scene.steps().OnlyTickBy(due + scaledWide);
     const bool through = tick || lean;
     if (!through && c.time + scaledWide >= due) break;
@@ -151,8 +153,9 @@ long Loop::Jump(float realDelta, long maxFrames) {
       scene.steps().UnfoldTicks(c.frameCount);
       unfolded = true;
     }
-    if (tick || scene.steps().OnlyTickBy(c.time)) {
+    if (tick || (ticksAhead && scene.steps().OnlyTickBy(c.time))) {
       due = scene.steps().RunLoneTick();
+      ticksAhead = true;
       continue;
     }
     Coast(c, start, dt, scaled, fixedBusy, updateBusy);
@@ -373,10 +376,12 @@ bool Loop::StepClock(Clock& c, const Grid& g, float dt, float scaled, float fixe
                        static_cast<double>(scaled);
         if (spent + 2.0 < static_cast<double>(n)) reach = static_cast<long>(spent) + 2;
       }
-      if (reach < n && !(run.Covers(scaled, fixedDt, c.run, reach, acc) &&
-                         run.Taken(c.run + reach) - run.Taken(c.run) > room))
+      bool covered = run.Covers(scaled, fixedDt, c.run, reach, acc);
+      if (covered && reach < n && run.Taken(c.run + reach) - run.Taken(c.run) <= room) {
         reach = n;
-      if (run.Covers(scaled, fixedDt, c.run, reach, acc)) {
+        covered = run.Covers(scaled, fixedDt, c.run, reach, acc);
+      }
+      if (covered) {
         const long base = run.Taken(c.run);
         moved = reach;
         if (room < reach && run.Taken(c.run + reach) - base > room) {

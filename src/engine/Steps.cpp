@@ -155,6 +155,13 @@ void StepScheduler::Wake(StepTask& task) {
   if (task.root.done() || task.cancelled) Finish(task.index);
 }
 
+bool StepScheduler::TickAhead() const {
+  DropStale();
+  if (deadlines.empty()) return false;
+  const StepTask& t = *deadlines.front().task;
+  return t.tick && t.ticksDone < t.tickCount;
+}
+
 bool StepScheduler::OnlyTickBy(double time) const {
   DropStale();
   if (deadlines.empty()) return false;

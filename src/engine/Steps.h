@@ -95,6 +95,9 @@ class StepScheduler {
   /// True when the earliest deadline is a tick of a WaitSecondsEach (not its last wait) and no
   /// other deadline comes by `time`: a frame at `time` would run that tick and nothing else.
   bool OnlyTickBy(double time) const;
+  /// True when the earliest deadline is a tick of a WaitSecondsEach (not its last wait). O(1) but
+  /// for dropping deadlines that went stale.
+  bool TickAhead() const;
   /// Runs that tick, due at the present clock, as ResumeDue would; returns the next deadline
   /// (infinity when none).
   double RunLoneTick();
