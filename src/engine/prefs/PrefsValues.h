@@ -20,6 +20,11 @@ class PrefsValues {
   std::string GetString(const std::string& key, const std::string& defaultValue) const;
 
   void Set(const std::string& key, Value value);
+  // Typed, so that a key written again with the type it holds is assigned in place: the match
+  // writes its statistics at every landing.
+  void Set(const std::string& key, int value) { SetTyped(key, value); }
+  void Set(const std::string& key, float value) { SetTyped(key, value); }
+  void Set(const std::string& key, const std::string& value) { SetTyped(key, value); }
   bool Has(const std::string& key) const;
   /// Returns the value the key held, if any.
   const Value* Find(const std::string& key) const;
@@ -36,6 +41,15 @@ class PrefsValues {
  private:
   template <typename T>
   T Get(const std::string& key, T defaultValue) const;
+  template <typename T>
+  void SetTyped(const std::string& key, const T& value) {
+    auto [it, added] = values.try_emplace(key, value);
+    if (added) return;
+    if (T* held = std::get_if<T>(&it->second))
+      *held = value;
+    else
+      it->second = value;
+  }
 
   // Hashed: the match writes its statistics at every landing, and a sorted map compared the keys
   // letter by letter down its tree. Entries() sorts what it lists.
