@@ -47,7 +47,13 @@ bool InFront(const Pin& p) {
 
 enum class Stride { Moved, Field, Stop };
 
+bool SameBits(engine::Vec2 a, engine::Vec2 b) {
+  return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
 // A pin's coming physics steps on a copy of its walk, step by step as Pin::PhysicsStep runs them.
+// Between two fields of a move the piece goes as the seat's leg to the next field says, without
+// being stepped: its place is worked out when the walk ends there.
 struct Walker {
   const Pin& p;
   // Fields whose pause needs the clock's frames may be passed.
@@ -65,8 +71,13 @@ struct Walker {
   bool goHome;
   bool goStart;
   engine::Vec2 newSize;
+  // The seat's legs, or none to step every way; the leg under way and its steps so far, while
+  // w keeps the piece where the leg started.
+  PinMotion::Leg* legs;
+  const PinMotion::Leg* leg = nullptr;
+  int legStep = 0;
 
-  Walker(const Pin& pin, bool pauses)
+  Walker(const Pin& pin, bool pauses, PinMotion::Leg* seatLegs = nullptr)
       : p(pin),
         pauses(pauses),
         path(pin.player->waypoints.data()),
@@ -79,7 +90,8 @@ struct Walker {
         move(pin.move),
         goHome(pin.goHome),
         goStart(pin.goStart),
-        newSize(pin.newSize) {
+        newSize(pin.newSize),
+        legs(move && !goHome && !goStart ? seatLegs : nullptr) {
     w.position = pin.pin->localPosition;
     w.scale = pin.pin->localScale;
     w.pinPos = pin.pinPos;
@@ -104,33 +116,106 @@ struct Walker {
 
   bool PathInRange() const { return w.pinPos >= 0 && w.pinPos < pathSize; }
 
+  // The steps of a move between two fields: the swelling and the piece's way, as MoveAlongPath
+  // takes them.
+  void Between(engine::Vec2& position, engine::Vec2& scale, engine::Vec2 target) const {
+    if (!(scale == newSize)) scale = engine::MoveTowards(scale, newSize, scaleStep);
+    position = engine::MoveTowards(position, target, step);
+  }
+
+  // The way from `from`, at scale 1, to `to`, stepped once and kept.
+  PinMotion::Leg WayTo(engine::Vec2 from, engine::Vec2 to) const {
+    PinMotion::Leg l{from, to, step, newSize, true, 0, {}, {}, {}};
+    engine::Vec2 position = from;
+    engine::Vec2 scale{1.0f, 1.0f};
+    for (int j = 1; j <= PinMotion::kMaxLegSteps; ++j) {
+      const engine::Vec2 lastPosition = position;
+      const engine::Vec2 lastScale = scale;
+      Between(position, scale, to);
+      if (BoardLayout::SameField(position, to)) {
+        l.steps = j;
+        l.arrival = position;
+        l.before = lastPosition;
+        l.scaleBefore = lastScale;
+        break;
+      }
+    }
+    return l;
+  }
+
+  // On a field, at scale 1: the way to the next field, when the seat keeps it.
+  void NextLeg() {
+    leg = nullptr;
+    legStep = 0;
+    if (!legs || !PathInRange() || w.pinPos >= BoardLayout::kPathLength) return;
+    PinMotion::Leg& l = legs[w.pinPos];
+    const engine::Vec2 to = path[w.pinPos];
+    if (!l.known || !SameBits(l.from, w.position) || !SameBits(l.to, to) ||
+        std::bit_cast<std::uint32_t>(l.step) != std::bit_cast<std::uint32_t>(step) ||
+        !SameBits(l.newSize, newSize)) {
+      l = WayTo(w.position, to);
+    }
+    if (l.steps > 0) leg = &l;
+  }
+
+  // The piece where the leg under way has taken it.
+  void Settle() {
+    if (!leg) return;
+    engine::Vec2 position = leg->from;
+    engine::Vec2 scale{1.0f, 1.0f};
+    for (int j = 0; j < legStep; ++j) Between(position, scale, leg->to);
+    w.position = position;
+    w.scale = scale;
+    leg = nullptr;
+    legStep = 0;
+  }
+
+  // Reaching a field with the piece at `position`; Stop, leaving the walk as it was, when that
+  // is not a quiet step.
+  Stride OnField(engine::Vec2 position, double frameTime) {
+    // The move's last field settles it: a strike, a finish, the seat's decision.
+    if (w.steps >= finalSide) return Stride::Stop;
+    bool pause = !w.sameField && fieldSound;
+    if (pause && !pauses) return Stride::Stop;
+    w.position = position;
+    w.scale = {1.0f, 1.0f};
+    if (pause) {
+      ++w.sounds;
+      w.paused = true;
+      w.resumeAt = frameTime + static_cast<double>(Pin::kFieldPause);
+    }
+    ++w.steps;
+    ++w.pinPos;
+    w.sameField = false;
+    NextLeg();
+    return Stride::Field;
+  }
+
   // One physics step in the frame of time `frameTime`; Stop, leaving the walk as it was, when it
   // is not a quiet one.
   Stride Step(double frameTime) {
     if (w.paused) return Stride::Moved;
+    if (leg) {
+      if (legStep + 1 < leg->steps) {
+        ++legStep;
+        return Stride::Moved;
+      }
+      const PinMotion::Leg& l = *leg;
+      Stride s = OnField(l.arrival, frameTime);
+      if (s == Stride::Stop) {
+        w.position = l.before;
+        w.scale = l.scaleBefore;
+        leg = nullptr;
+        legStep = 0;
+      }
+      return s;
+    }
     engine::Vec2 position = w.position;
     engine::Vec2 scale = w.scale;
     if (move && PathInRange()) {
-      if (!(scale == newSize)) scale = engine::MoveTowards(scale, newSize, scaleStep);
       engine::Vec2 target = path[w.pinPos];
-      position = engine::MoveTowards(position, target, step);
-      if (BoardLayout::SameField(position, target)) {
-        // The move's last field settles it: a strike, a finish, the seat's decision.
-        if (w.steps >= finalSide) return Stride::Stop;
-        bool pause = !w.sameField && fieldSound;
-        if (pause && !pauses) return Stride::Stop;
-        w.position = position;
-        w.scale = {1.0f, 1.0f};
-        if (pause) {
-          ++w.sounds;
-          w.paused = true;
-          w.resumeAt = frameTime + static_cast<double>(Pin::kFieldPause);
-        }
-        ++w.steps;
-        ++w.pinPos;
-        w.sameField = false;
-        return Stride::Field;
-      }
+      Between(position, scale, target);
+      if (BoardLayout::SameField(position, target)) return OnField(position, frameTime);
     }
     if (goHome) {
       position = engine::MoveTowards(position, p.homePos, step1);
@@ -151,6 +236,7 @@ struct Walker {
   long RunSteps(long limit, PinMotion::Laid* laid) {
     long n = 0;
     while (n < limit && Step(0.0) != Stride::Stop) ++n;
+    Settle();
     if (laid) *laid = {n, n, w};
     return n;
   }
@@ -181,7 +267,13 @@ struct Walker {
       if (k > 0) {
         if (n >= limit) break;
         if (k == 1) {
-          if (Step(t) == Stride::Stop) break;
+          // Most steps are inside a pause or between two fields; those go by without Step.
+          if (w.paused) {
+          } else if (leg && legStep + 1 < leg->steps) {
+            ++legStep;
+          } else if (Step(t) == Stride::Stop) {
+            break;
+          }
           ++n;
         } else if (!SeveralSteps(t, k, limit, n)) {
           break;
@@ -192,6 +284,7 @@ struct Walker {
       accumulator = a;
       if (w.paused && t >= w.resumeAt) w.paused = false;
     }
+    Settle();
     if (laid) *laid = {f, whole, w};
     return n;
   }
@@ -200,9 +293,13 @@ struct Walker {
   // run. `n` counts the steps that did.
   bool SeveralSteps(double frameTime, int k, long limit, long& n) {
     const PinWalk before = w;
+    const PinMotion::Leg* beforeLeg = leg;
+    const int beforeLegStep = legStep;
     for (int i = 0; i < k; ++i) {
       if (n >= limit || Step(frameTime) == Stride::Stop) {
         w = before;
+        leg = beforeLeg;
+        legStep = beforeLegStep;
         return false;
       }
       ++n;
@@ -248,7 +345,7 @@ long PinMotion::QuietFixedSteps(long limit, const engine::FixedClock& clock) con
     int slot = std::countr_zero(m);
     const Pin* p = PlayersManager::allPins[static_cast<std::size_t>(slot)];
     if (!Moving(p)) continue;
-    Walker walker(*p, PausesCoast(*p, clock));
+    Walker walker(*p, PausesCoast(*p, clock), legs[static_cast<std::size_t>(slot / 4)].data());
     if (!walker.CanStart()) return 0;
     if (!walker.Moves()) continue;
     Trail& trail = trails[static_cast<std::size_t>(slot)];
@@ -267,7 +364,7 @@ void PinMotion::CoastFixedSteps(long n, long frames, const engine::FixedClock& c
     int slot = std::countr_zero(m);
     Pin* p = PlayersManager::allPins[static_cast<std::size_t>(slot)];
     if (!Moving(p)) continue;
-    Walker walker(*p, PausesCoast(*p, clock));
+    Walker walker(*p, PausesCoast(*p, clock), legs[static_cast<std::size_t>(slot / 4)].data());
     const Trail& trail = trails[static_cast<std::size_t>(slot)];
     // A walk with pauses is told by its frames: a frame without a step may still end a pause.
     const long key = walker.pauses ? frames : n;

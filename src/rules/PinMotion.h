@@ -6,6 +6,7 @@
 #include "engine/Component.h"
 #include "engine/FixedClock.h"
 #include "engine/Math.h"
+#include "rules/BoardLayout.h"
 #include "rules/Pin.h"
 
 namespace brisquel {
@@ -42,6 +43,25 @@ class PinMotion : public engine::Component {
     PinWalk walk;
   };
 
+  /// A move's way from a field to the next one at one step length, as its physics steps go:
+  /// the piece starts on `from` at scale 1 and arrives with step `steps`. Every move over the
+  /// field at that speed goes the same way, so a walk takes it from here instead of stepping it.
+  struct Leg {
+    // What the way is worked out from, compared bit for bit.
+    engine::Vec2 from;
+    engine::Vec2 to;
+    float step = 0.0f;
+    engine::Vec2 newSize;
+    bool known = false;
+    /// The arriving step, or 0 when the piece does not arrive within kMaxLegSteps.
+    int steps = 0;
+    engine::Vec2 arrival;
+    /// Where the step before the arriving one leaves the piece, and its scale.
+    engine::Vec2 before;
+    engine::Vec2 scaleBefore;
+  };
+  static constexpr int kMaxLegSteps = 1024;
+
  private:
   std::uint16_t awake = 0;
 
@@ -73,6 +93,8 @@ class PinMotion : public engine::Component {
     Laid laid;
   };
   mutable std::array<Trail, 16> trails;
+  // Each seat's ways to the fields of its path, by the field reached.
+  mutable std::array<std::array<Leg, BoardLayout::kPathLength>, 4> legs;
   /// What a walk of `p` worked out now would be worked out from.
   static From FromHere(const Pin& p, bool pauses, const engine::FixedClock& clock);
   /// Whether fields with a pause on them may be passed now.

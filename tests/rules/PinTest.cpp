@@ -82,6 +82,8 @@ std::ostream& operator<<(std::ostream& os, const PinState& s) {
 TEST_F(PinTest, AMutedMoveRunAheadOverItsFieldsAndPausesLeavesWhatSteppingLeaves) {
   struct Travel {
     const char* name;
+    // What went before, played with a jumping clock in every run, or nothing.
+    std::function<void()> before;
     // Puts the pins and starts the travel of pin 1 of seat 1.
     std::function<void()> start;
     // The pins watched, as {seat, pin}, and where they end.
@@ -92,6 +94,7 @@ TEST_F(PinTest, AMutedMoveRunAheadOverItsFieldsAndPausesLeavesWhatSteppingLeaves
   };
   const std::vector<Travel> travels{
       {"a move over four fields to a fifth",
+       {},
        [this] {
          Put(1, 1, 10);
          MoveWith(1, 5);
@@ -100,9 +103,10 @@ TEST_F(PinTest, AMutedMoveRunAheadOverItsFieldsAndPausesLeavesWhatSteppingLeaves
        {15},
        {false},
        5},
-      {"an entry from the yard", [this] { MoveWith(1, 6); }, {{1, 1}}, {0}, {false}, 0},
+      {"an entry from the yard", {}, [this] { MoveWith(1, 6); }, {{1, 1}}, {0}, {false}, 0},
       // Seat 3's position 35 is seat 1's 15: the struck pin runs back while the striker waits.
       {"a strike and the struck pin's way home",
+       {},
        [this] {
          Put(1, 1, 10);
          Put(3, 1, 35);
@@ -112,18 +116,62 @@ TEST_F(PinTest, AMutedMoveRunAheadOverItsFieldsAndPausesLeavesWhatSteppingLeaves
        {15, 0},
        {false, true},
        5},
+      // The six lets seat 1 throw again; its other pin then goes the same way at its own speed.
+      {"a move over fields that a faster pin passed",
+       [this] {
+         PinOf(1, 2).speed = 0.5f;
+         Put(1, 2, 10);
+         MoveWith(2, 6);
+         Settle();
+         PinOf(1, 2).speed = 0.22f;
+       },
+       [this] {
+         Put(1, 1, 10);
+         MoveWith(1, 5);
+       },
+       {{1, 1}},
+       {15},
+       {false},
+       5},
+      {"a move over fields that a pin passed at the same speed",
+       [this] {
+         Put(1, 2, 10);
+         MoveWith(2, 6);
+         Settle();
+       },
+       [this] {
+         Put(1, 1, 10);
+         MoveWith(1, 5);
+       },
+       {{1, 1}},
+       {15},
+       {false},
+       5},
+  };
+  auto jumping = [this](bool on) {
+    host->SetTimeJump(on);
+    host->loop().SetLean(on);
+    scene->FindObjectOfType<PinMotion>(true)->coastPauses = on;
   };
   // Chunks of frames end the jumps anywhere: inside a pause, on a field, mid-way between two.
   const std::vector<long> chunks{0, 1, 2, 3, 5, 7, 13, 400};
   for (const Travel& travel : travels) {
     SCOPED_TRACE(travel.name);
     std::vector<std::vector<PinState>> stepped;
-    for (long chunk : chunks) {
+    std::vector<long> runs = chunks;
+    for (std::size_t run = 0; run < runs.size(); ++run) {
+      const long chunk = runs[run];
       SCOPED_TRACE(chunk == 0 ? "frame by frame" : "jumps of up to " + std::to_string(chunk));
       TearDown();
       SetUp();
       store.SetInt(settings::kSoundState.Key(), 1);
       StartMatch({1, 3});
+      if (travel.before) {
+        jumping(true);
+        travel.before();
+        if (HasFatalFailure()) return;
+        jumping(false);
+      }
       int sounds = 0;
       const EventSlot<int>::Handler counter{&sounds, nullptr, [&sounds](int id) {
                                               if (id == SoundIds::SOUND_BOARD_HIT) ++sounds;
@@ -131,11 +179,7 @@ TEST_F(PinTest, AMutedMoveRunAheadOverItsFieldsAndPausesLeavesWhatSteppingLeaves
       MatchEvents::onSoundRequested += counter;
       travel.start();
       if (HasFatalFailure()) return;
-      if (chunk > 0) {
-        host->SetTimeJump(true);
-        host->loop().SetLean(true);
-        scene->FindObjectOfType<PinMotion>(true)->coastPauses = true;
-      }
+      if (chunk > 0) jumping(true);
       std::vector<std::vector<PinState>> states;
       long step = chunk == 0 ? 1 : chunk;
       for (long done = 0; done < 400; done += step) {
@@ -158,6 +202,12 @@ TEST_F(PinTest, AMutedMoveRunAheadOverItsFieldsAndPausesLeavesWhatSteppingLeaves
       EXPECT_EQ(states.back()[0].sounds, travel.fieldSounds) << "fields passed and the landing";
       if (chunk == 0) {
         stepped = states;
+        // And jumps that end right before the landing, so that the last one runs the walk
+        // it worked out whole.
+        auto landing =
+            std::find_if(stepped.begin(), stepped.end(),
+                         [](const std::vector<PinState>& now) { return !now[0].moving; });
+        if (landing != stepped.begin()) runs.push_back(landing - stepped.begin());
         continue;
       }
       EXPECT_GT(host->FramesSkipped(), 0) << "the clock jumped";
