@@ -1,6 +1,5 @@
 #include "engine/ui/RectTransform.h"
 
-#include <typeinfo>
 #include <vector>
 
 #include "engine/GameObject.h"
@@ -105,18 +104,12 @@ void LayOutBelow(GameObject& o, const engine::Rect& rect) {
 }  // namespace
 
 Canvas* RectTransform::RootCanvas() const {
-  // Objects never change parents, so the root canvas's object is found once; its canvas is asked
-  // for each time, in case it went.
-  if (!rootCanvasObject) {
-    if (Canvas* root = Canvas::RootOf(gameObject())) rootCanvasObject = &root->gameObject();
+  // Objects never change parents and a component goes only with its object, which takes this
+  // rectangle below it along: the root canvas found once stays the root canvas.
+  if (!rootCanvasLooked) {
+    rootCanvas = Canvas::RootOf(gameObject());
+    rootCanvasLooked = rootCanvas != nullptr;
   }
-  if (!rootCanvasObject) return nullptr;
-  // The canvas of the last time while the object still holds it, as a canvas: a component of
-  // another kind made where a lost canvas was is never taken for it.
-  for (const auto& c : rootCanvasObject->components()) {
-    if (c.get() == rootCanvas && typeid(*c) == typeid(Canvas)) return rootCanvas;
-  }
-  rootCanvas = rootCanvasObject->GetComponent<Canvas>();
   return rootCanvas;
 }
 

@@ -84,10 +84,9 @@ class RectTransform : public Component {
   Vec2 lastLocal;
   /// Laid out before: a new rectangle's first layout is the canvas's, once it has been set up.
   bool laidOut = false;
-  /// The object of the root canvas above, once found.
-  mutable const GameObject* rootCanvasObject = nullptr;
-  /// Its canvas when last asked; checked against what the object holds before it is used.
+  /// The root canvas above, once found.
   mutable Canvas* rootCanvas = nullptr;
+  mutable bool rootCanvasLooked = false;
   Canvas* RootCanvas() const;
 };
 
