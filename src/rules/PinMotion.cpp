@@ -253,14 +253,37 @@ struct Walker {
     const float scaled = start.scaled;
     const float fixedDt = start.fixedDt;
     const auto wide = static_cast<double>(scaled);
+    const bool fixedSteps = fixedDt > 0.0f;
     long n = 0;
     long whole = 0;  // the steps of the whole frames
     long f = 0;
     for (; f < maxFrames; ++f) {
+      if (leg && !w.paused) {
+        // Between two fields: the frames go by and their steps are counted, up to the frame
+        // whose steps reach the field or the limit.
+        int left = leg->steps - 1 - legStep;
+        for (; f < maxFrames; ++f) {
+          double t = time + wide;
+          float a = accumulator + scaled;
+          int k = 0;
+          while (fixedSteps && a >= fixedDt) {
+            a -= fixedDt;
+            ++k;
+          }
+          if (k > left || k > limit - n) break;
+          left -= k;
+          n += k;
+          time = t;
+          accumulator = a;
+        }
+        legStep = leg->steps - 1 - left;
+        whole = n;
+        if (f == maxFrames) break;
+      }
       double t = time + wide;
       float a = accumulator + scaled;
       int k = 0;
-      while (a >= fixedDt && fixedDt > 0.0f) {
+      while (fixedSteps && a >= fixedDt) {
         a -= fixedDt;
         ++k;
       }
