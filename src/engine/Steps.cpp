@@ -424,6 +424,18 @@ void StepScheduler::ResumeInOrder(std::size_t n) {
 void StepScheduler::ResumeDeadlines() {
   // Without frame waits only a deadline can make a step due, and the clock stands still during
   // the walk: the steps due are those whose deadline has come, taken in start order.
+  // Most often one step alone is due: the heap's next earliest, one of the front's two children,
+  // is not.
+  if (deadlines.empty() || deadlines.front().at > Time::time) return;
+  const Deadline& front = deadlines.front();
+  if (Fresh(front) && Due(*front.task) && (deadlines.size() < 2 || deadlines[1].at > Time::time) &&
+      (deadlines.size() < 3 || deadlines[2].at > Time::time)) {
+    StepTask* t = front.task;
+    std::pop_heap(deadlines.begin(), deadlines.end(), Later);
+    deadlines.pop_back();
+    Wake(*t);
+    return;
+  }
   // Taken out of the member so that a walk inside a resumed step cannot clobber it.
   std::vector<std::pair<StepTask*, std::uint64_t>> due;
   due.swap(batch);

@@ -216,6 +216,36 @@ TEST(ClockJump, StepsDueTogetherResumeInStartOrder) {
   }
 }
 
+Step ThenAtOnce(Stepper* s, float seconds) {
+  co_await engine::WaitSeconds{seconds};
+  s->marks.push_back("woke " + std::to_string(engine::Time::frameCount));
+  s->Run(Mark(s, 0.0f, "started"));
+  co_await engine::WaitSeconds{0.0f};
+  s->marks.push_back("again " + std::to_string(engine::Time::frameCount));
+}
+
+// A step due alone in its frame wakes there; the waits begun in a frame, by a step woken in it
+// or by a tap, come due in the next frame, in start order.
+TEST(ClockJump, WaitsBegunInAFrameComeDueInTheNextFrame) {
+  for (bool jump : {false, true}) {
+    SCOPED_TRACE(jump ? "jumping" : "stepping");
+    engine::Time::Reset();
+    engine::Scene scene;
+    auto& s = scene.CreateObject("s").AddComponent<Stepper>();
+    engine::headless::HeadlessHost host(scene);
+    host.SetTimeJump(jump);
+    host.loop().SetLean(jump);
+    host.RunFrames(1);
+    s.Run(ThenAtOnce(&s, 0.1f));
+    host.RunFrames(20);
+    EXPECT_EQ(s.marks, (std::vector<std::string>{"woke 7", "again 8", "started"}));
+    s.marks.clear();
+    host.input().Queue([&s](engine::Scene&) { s.Run(ThenAtOnce(&s, 0.0f)); });
+    host.RunFrames(5);
+    EXPECT_EQ(s.marks, (std::vector<std::string>{"woke 23", "again 24", "started"}));
+  }
+}
+
 // A step stopped before its deadline leaves nothing behind: its deadline neither wakes a step
 // started since in its place nor holds the clock back.
 TEST(ClockJump, AStoppedStepsDeadlineIsForgotten) {
