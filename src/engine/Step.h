@@ -107,7 +107,8 @@ struct WaitSeconds {
 /// The loop `for i < count: onTick(i); co_await WaitSeconds{*seconds};` as one wait: the wake-ups
 /// between the ticks are the scheduler's own and resume nothing, so a jumping clock may run them
 /// in passing. `*seconds` is read afresh for every wait, as the loop would read it. `onTick` may
-/// only change what is shown (nothing that any other step, update or physics step reads).
+/// only change what is shown (nothing that any other step, update or physics step reads); a run
+/// that shows nothing runs only the first (Loop::SetTicksUnseen).
 struct WaitSecondsEach {
   const float* seconds;
   int count;

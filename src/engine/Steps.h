@@ -101,11 +101,11 @@ class StepScheduler {
   /// Runs that tick, due at the present clock, as ResumeDue would; returns the next deadline
   /// (infinity when none).
   double RunLoneTick();
-  /// For a clock at `time` and `frame` whose coming frames each add `frameTime` and run nothing
-  /// whose ticks are not shown: while the earliest deadline is a tick of a WaitSecondsEach, its
-  /// remaining ticks are worked out on those frames without being run, and its wait becomes the
-  /// time of the frame its last wait ends in. True when any was folded. Nothing may run until
-  /// UnfoldTicks.
+  /// For a run in which nothing reads what ticks show, and a clock at `time` and `frame` whose
+  /// coming frames each add `frameTime`: while the earliest deadline is a tick of a
+  /// WaitSecondsEach, its remaining ticks are worked out on those frames without being run, and
+  /// its wait becomes the time of the frame its last wait ends in. True when any was folded.
+  /// Nothing may run until UnfoldTicks.
   bool FoldTicks(double time, std::int64_t frame, double frameTime);
   /// Puts the folded waits back as stepping would have left them before the due steps of frame
   /// `frame` run: the ticks of earlier frames done, the next one waited on.
