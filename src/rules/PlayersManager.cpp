@@ -186,11 +186,12 @@ void PlayersManager::TriggerGameLeaved() {
 void PlayersManager::TriggerSwitchPlayer(int next) {
   StopAllSteps();
   ACTIVE_PLAYER = next;
+  // Asked first, as most are off already: a hand-over touches twenty-four objects.
   for (Pin* p : allPins) {
-    if (p && p->selector) p->selector->SetActive(false);
+    if (p && p->selector && p->selector->activeSelf()) p->selector->SetActive(false);
   }
   for (Player* p : allPlayers) {
-    if (p && p->diceGlow) p->diceGlow->SetActive(false);
+    if (p && p->diceGlow && p->diceGlow->activeSelf()) p->diceGlow->SetActive(false);
   }
   int finished = CalculateFinishedCount();
   if (static_cast<int>(activePlayers.size()) == finished + 1) {
@@ -211,7 +212,10 @@ void PlayersManager::TriggerSwitchPlayer(int next) {
     }
   }
   for (Player* p : allPlayers) {
-    if (p && p->dice) p->dice->gameObject().SetActive(p->playerId == ACTIVE_PLAYER);
+    if (!p || !p->dice) continue;
+    engine::GameObject& die = p->dice->gameObject();
+    const bool shown = p->playerId == ACTIVE_PLAYER;
+    if (die.activeSelf() != shown) die.SetActive(shown);
   }
   Player* seat = Seat(ACTIVE_PLAYER);
   if (!seat) return;

@@ -120,6 +120,28 @@ TEST_F(PlayersManagerTest, FinishedSeatsAreSkippedAndTheCpuThrowsAfterItsStartWa
   EXPECT_EQ(Seat(1).PLACE, 4);
 }
 
+TEST_F(PlayersManagerTest, AHandOverTakesEveryMarkAndGlowAwayAndShowsOnlyTheNextDie) {
+  StartMatch({1, 3});
+  struct Case {
+    int next;
+    // Pins marked and the glow left on before the hand-over, as {seat, pin}.
+    std::vector<std::pair<int, int>> marked;
+    int glowing;
+  };
+  const Case cases[] = {{3, {{1, 2}, {1, 4}, {3, 1}}, 1}, {1, {{3, 3}}, 3}, {3, {}, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("to seat " + std::to_string(c.next));
+    for (auto [seat, k] : c.marked) PinOf(seat, k).selector->SetActive(true);
+    if (c.glowing > 0) Seat(c.glowing).diceGlow->SetActive(true);
+    Players().TriggerSwitchPlayer(c.next);
+    for (int seat : {1, 3}) {
+      for (int k = 1; k <= 4; ++k) EXPECT_FALSE(PinOf(seat, k).selector->activeSelf()) << k;
+      EXPECT_EQ(Seat(seat).DiceShown(), seat == c.next) << "seat " << seat;
+      EXPECT_EQ(Seat(seat).diceGlow->activeSelf(), seat == c.next) << "seat " << seat;
+    }
+  }
+}
+
 TEST_F(PlayersManagerTest, TurnOrderFollowsTheSeatsInPlay) {
   StartMatch({1, 2, 3, 4});
   struct Case {
