@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "engine/AccumulatorRun.h"
 #include "engine/Scene.h"
 
 namespace engine {
@@ -21,6 +22,9 @@ class Loop {
  public:
   explicit Loop(Scene& scene, FramePresenter* presenter = nullptr)
       : scenePtr(&scene), presenter(presenter) {}
+  // It points into itself (its own run of fixed steps).
+  Loop(const Loop&) = delete;
+  Loop& operator=(const Loop&) = delete;
 
   /// One frame after `realDelta` seconds of the host's clock.
   void Frame(float realDelta);
@@ -49,6 +53,9 @@ class Loop {
   /// nobody watches): a Jump does not run them, and a chain of them costs it one stretch of the
   /// clock. Where it ends, and every wait after it, stay those of running every tick.
   void SetTicksUnseen(bool on) { ticksUnseen = on; }
+  /// The run of fixed steps a jump looks its counted stretches up on: one kept beyond this loop
+  /// (a simulator's worker shares one across its matches), or null for the loop's own.
+  void SetAccumulatorRun(AccumulatorRun* run) { runs = run ? run : &ownRun; }
   /// The last Jump ended with a frame it ran: the next frame may be jumped again.
   bool JumpRanFrame() const { return jumpRanFrame; }
 
@@ -71,6 +78,8 @@ class Loop {
   // Frames run since the loop was made, when its accumulator was empty: where the accumulator
   // stands on the run of every loop that keeps its frame length and fixed step.
   std::int64_t framesRun = 0;
+  AccumulatorRun ownRun;
+  AccumulatorRun* runs = &ownRun;
   bool jumpRanFrame = false;
 
   // The clock's variables during a jump.
@@ -107,8 +116,8 @@ class Loop {
   /// Steps `c` over up to `frames` frames, stopping before a frame that reaches `due` (but for the
   /// first), or with `through` after it, or before a frame that asks for more than `room` fixed
   /// steps; false when none was stepped.
-  static bool StepClock(Clock& c, const Grid& g, float dt, float scaled, float fixedDt,
-                        bool smoothSteady, double due, long frames, long room, bool through);
+  bool StepClock(Clock& c, const Grid& g, float dt, float scaled, float fixedDt, bool smoothSteady,
+                 double due, long frames, long room, bool through);
   void Publish(const Clock& c, float dt, float scaled);
   /// The frame just stepped to, whose only work is steps that are due: runs them as Frame would.
   void RunDueSteps();

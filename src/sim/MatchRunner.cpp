@@ -221,6 +221,8 @@ class Match {
     // Nothing but the match runs here: no tap, no layout, no watcher has work of its own.
     host->loop().SetLean(config.timeJump);
     host->loop().SetTicksUnseen(config.timeJump);
+    // Every match of the table starts its clock empty and takes the same fixed steps.
+    host->loop().SetAccumulatorRun(&accumulatorRun);
   }
 
   Player* FirstSeat() const {
@@ -256,6 +258,7 @@ class Match {
   MatchConfig config;
   std::uint64_t seed;
   ScratchStore store;
+  engine::AccumulatorRun accumulatorRun;
   std::unique_ptr<engine::Scene> scene;
   std::unique_ptr<engine::headless::HeadlessHost> host;
 };

@@ -99,7 +99,8 @@ class Scaler : public engine::Component {
 };
 
 Outcome Travel(bool jump, bool coasts, float timeScale = 1.0f,
-               std::vector<std::pair<float, float>> changes = {}) {
+               std::vector<std::pair<float, float>> changes = {},
+               engine::AccumulatorRun* run = nullptr) {
   engine::Time::Reset();
   engine::Time::timeScale = timeScale;
   engine::Scene scene;
@@ -108,6 +109,7 @@ Outcome Travel(bool jump, bool coasts, float timeScale = 1.0f,
   scene.CreateObject("s").AddComponent<Scaler>().changes = std::move(changes);
   engine::headless::HeadlessHost host(scene);
   host.SetTimeJump(jump);
+  host.loop().SetAccumulatorRun(run);
   host.Advance(12.0);
   return {t.log,
           t.position,
@@ -145,7 +147,9 @@ TEST(ClockJump, TravelRunAheadLandsOnTheSameFramesAsStepping) {
 
 // Every loop that keeps its frame time and fixed step from an empty accumulator takes the fixed
 // steps of one run, which a jump looks up; a loop that leaves it, or starts on another, steps on.
+// The loops here share one run, as a simulator's worker shares one across its matches.
 TEST(ClockJump, TravelsOnTheSharedRunOfFixedStepsLandOnTheFramesOfStepping) {
+  engine::AccumulatorRun run;
   struct Case {
     const char* name;
     float scale;
@@ -158,7 +162,7 @@ TEST(ClockJump, TravelsOnTheSharedRunOfFixedStepsLandOnTheFramesOfStepping) {
         Case{"the first run after another", 1.0f, {}}}) {
     SCOPED_TRACE(c.name);
     Outcome stepped = Travel(false, true, c.scale, c.changes);
-    Outcome jumped = Travel(true, true, c.scale, c.changes);
+    Outcome jumped = Travel(true, true, c.scale, c.changes, &run);
     EXPECT_EQ(jumped.log, stepped.log);
     EXPECT_EQ(jumped.position, stepped.position);
     EXPECT_EQ(jumped.time, stepped.time);
