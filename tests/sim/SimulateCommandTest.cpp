@@ -263,7 +263,7 @@ TEST(SimulateCommandTest, AWorkerStoppedOrKilledMidRunFailsTheRunWithWhatCameBac
     std::string bin = cli::GameBinary().string();
     std::string records = (dir.path / "records").string();
     std::vector<std::string> args = {
-        bin, "simulate", "--matches", "40",    "--seats",          "2", "--jobs",
+        bin, "simulate", "--matches", "400",   "--seats",          "2", "--jobs",
         "2", "--json",   "--records", records, "--worker-silence", "3"};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
@@ -275,8 +275,9 @@ TEST(SimulateCommandTest, AWorkerStoppedOrKilledMidRunFailsTheRunWithWhatCameBac
     pid_t run = -1;
     ASSERT_EQ(posix_spawn(&run, bin.c_str(), &files, nullptr, argv.data(), environ), 0);
     posix_spawn_file_actions_destroy(&files);
-    // The first worker (matches 0 to 19), once it runs the game binary: its twenty matches are
-    // still ahead. The workers start in any order and with any pids.
+    // The first worker (matches 0 to 199), once it runs the game binary: most of its matches are
+    // still ahead (a debug match takes a few hundredths of a second, so twenty could all be over
+    // before the worker is seen). The workers start in any order and with any pids.
     pid_t victim = -1;
     auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     while (victim < 0 && std::chrono::steady_clock::now() < give_up) {
@@ -298,15 +299,15 @@ TEST(SimulateCommandTest, AWorkerStoppedOrKilledMidRunFailsTheRunWithWhatCameBac
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 2);
     std::string said = cli::ReadFile(err);
-    EXPECT_NE(said.find("worker 1 (pid " + std::to_string(victim) + ", matches 0 to 19) "),
+    EXPECT_NE(said.find("worker 1 (pid " + std::to_string(victim) + ", matches 0 to 199) "),
               std::string::npos)
         << said;
     EXPECT_NE(said.find(c.said), std::string::npos) << said;
-    // The other worker's twenty matches, and whatever the failed one sent before it failed.
+    // The other worker's matches, and whatever the failed one sent before it failed.
     nlohmann::json report = nlohmann::json::parse(cli::ReadFile(out));
-    EXPECT_GE(report["matches"], 20);
-    EXPECT_LT(report["matches"], 40);
-    EXPECT_NE(said.find("the " + report["matches"].dump() + " of 40 matches that came back"),
+    EXPECT_GE(report["matches"], 200);
+    EXPECT_LT(report["matches"], 400);
+    EXPECT_NE(said.find("the " + report["matches"].dump() + " of 400 matches that came back"),
               std::string::npos)
         << said;
     // The records of those matches, still in match order.
@@ -316,7 +317,7 @@ TEST(SimulateCommandTest, AWorkerStoppedOrKilledMidRunFailsTheRunWithWhatCameBac
       order.push_back(nlohmann::json::parse(line)["match"].get<std::int64_t>());
     EXPECT_EQ(static_cast<int>(order.size()), report["matches"].get<int>());
     EXPECT_TRUE(std::is_sorted(order.begin(), order.end()));
-    EXPECT_EQ(order.back(), 39) << "the second worker's matches are there";
+    EXPECT_EQ(order.back(), 399) << "the second worker's matches are there";
   }
 }
 
