@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -27,7 +28,10 @@ class EventSlot {
 
   void Subscribe(Handler h) {
     Replace([&h](const List* cur) {
-      auto next = std::make_shared<List>(cur ? *cur : List{});
+      // Room for the new handler from the start: the copy is made once, never grown.
+      auto next = std::make_shared<List>();
+      next->reserve((cur ? cur->size() : 0) + 1);
+      if (cur) next->assign(cur->begin(), cur->end());
       next->push_back(h);
       return next;
     });
@@ -37,14 +41,14 @@ class EventSlot {
   void Unsubscribe(const Handler& h) {
     Replace([&h](const List* cur) -> std::shared_ptr<List> {
       if (!cur) return nullptr;
-      auto next = std::make_shared<List>(*cur);
-      for (auto it = next->rbegin(); it != next->rend(); ++it) {
-        if (*it == h) {
-          next->erase(std::next(it).base());
-          break;
-        }
-      }
-      if (next->empty()) return nullptr;
+      auto last = std::find(cur->rbegin(), cur->rend(), h);
+      auto gone = last == cur->rend() ? cur->end() : std::next(last).base();
+      if (gone != cur->end() && cur->size() == 1) return nullptr;
+      // The list without it, copied once.
+      auto next = std::make_shared<List>();
+      next->reserve(cur->size());
+      next->insert(next->end(), cur->begin(), gone);
+      if (gone != cur->end()) next->insert(next->end(), std::next(gone), cur->end());
       return next;
     });
   }

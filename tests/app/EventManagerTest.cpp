@@ -66,6 +66,14 @@ TEST_F(EventManagerTest, OrderDuplicatesAndUnsubscribe) {
   Listener c{&trace, "c"};
   slot -= Bind<&Listener::OnSwitch>(&c);
   EXPECT_EQ(slot.Count(), 2u);
+
+  // The first of two, then the last one: the slot is empty again.
+  slot -= Bind<&Listener::OnSwitch>(&a);
+  trace.clear();
+  EventManager::TriggerSwitchPlayer(2);
+  EXPECT_EQ(trace, (std::vector<std::string>{"b"}));
+  slot -= Bind<&Listener::OnSwitch>(&b);
+  EXPECT_TRUE(slot.Empty());
 }
 
 TEST_F(EventManagerTest, ARaiseWorksOnTheListItRead) {
