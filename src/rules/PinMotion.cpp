@@ -254,6 +254,17 @@ struct Walker {
     const float fixedDt = start.fixedDt;
     const auto wide = static_cast<double>(scaled);
     const bool fixedSteps = fixedDt > 0.0f;
+    // The clock after the coming frame, and the fixed steps that frame takes.
+    auto nextFrame = [&](double& t, float& a) {
+      t = time + wide;
+      a = accumulator + scaled;
+      int k = 0;
+      while (fixedSteps && a >= fixedDt) {
+        a -= fixedDt;
+        ++k;
+      }
+      return k;
+    };
     long n = 0;
     long whole = 0;  // the steps of the whole frames
     long f = 0;
@@ -263,13 +274,9 @@ struct Walker {
         // whose steps reach the field or the limit.
         int left = leg->steps - 1 - legStep;
         for (; f < maxFrames; ++f) {
-          double t = time + wide;
-          float a = accumulator + scaled;
-          int k = 0;
-          while (fixedSteps && a >= fixedDt) {
-            a -= fixedDt;
-            ++k;
-          }
+          double t;
+          float a;
+          int k = nextFrame(t, a);
           if (k > left || k > limit - n) break;
           left -= k;
           n += k;
@@ -280,13 +287,9 @@ struct Walker {
         whole = n;
         if (f == maxFrames) break;
       }
-      double t = time + wide;
-      float a = accumulator + scaled;
-      int k = 0;
-      while (fixedSteps && a >= fixedDt) {
-        a -= fixedDt;
-        ++k;
-      }
+      double t;
+      float a;
+      int k = nextFrame(t, a);
       if (k > 0) {
         if (n >= limit) break;
         if (k == 1) {
